@@ -1,0 +1,786 @@
+// The window port over SDL: each window is one SDL window whose client
+// area is the whole SDL window (the window manager's frame lies outside
+// it), SDL's events become the messages the engine's window procedure
+// handles, and a lock file named after the class tells a second instance
+// that one runs already.
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/ClockPort.h"
+#include "engine/platform/WindowPort.h"
+#include "engine/platform/posix/FilesPathView.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace {
+
+struct WindowRecord {
+  std::string className;
+  SDL_Window* sdl = nullptr;
+  port::WindowProcedure procedure = nullptr;
+  std::thread::id owner;
+  uint32_t style = 0, exStyle = 0;
+  bool shownOnce = false;
+  bool needsPaint = false;
+  int lockFile = -1;  // held while the window exists
+};
+
+struct TimerRecord {
+  port::WindowHandle window;
+  uintptr_t id;
+  uint32_t interval;
+  uint32_t due;
+  port::TimerProcedure procedure;
+};
+
+struct State {
+  std::map<std::string, port::WindowProcedure> classes;
+  std::map<uintptr_t, WindowRecord> windows;
+  std::map<std::thread::id, std::deque<port::WindowMessage>> queues;
+  std::vector<TimerRecord> timers;
+  uintptr_t nextHandle = 0x1000;
+  int cursorCount = 0;
+  bool cursorSuppressed = false;  // SetCursor(null)
+};
+
+std::recursive_mutex& Mutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+State& S() {
+  static State state;
+  return state;
+}
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// A handle that names a window of another process (FindWindowA's answer
+// when another instance holds the class's lock).
+port::WindowHandle const FOREIGN_WINDOW = reinterpret_cast<port::WindowHandle>(uintptr_t{0xFFFF0});
+
+uintptr_t Key(port::WindowHandle window) { return reinterpret_cast<uintptr_t>(window); }
+port::WindowHandle Handle(uintptr_t key) { return reinterpret_cast<port::WindowHandle>(key); }
+
+WindowRecord* Find(port::WindowHandle window) {
+  auto it = S().windows.find(Key(window));
+  return it == S().windows.end() ? nullptr : &it->second;
+}
+
+port::WindowHandle FindBySdlId(uint32_t id) {
+  for (auto& [key, w] : S().windows) {
+    if (w.sdl != nullptr && SDL_GetWindowID(w.sdl) == id) return Handle(key);
+  }
+  return nullptr;
+}
+
+bool VideoReady() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+std::string Utf8(const char* cp932) {
+  std::string utf8;
+  if (cp932 == nullptr) return utf8;
+  if (!filesview::Cp932ToUtf8(cp932, &utf8)) utf8 = cp932;
+  return utf8;
+}
+
+// Lock files: flock() on a file named after the class. Open and locked,
+// the descriptor is returned; -1 when another process holds the lock (or
+// the file cannot be made).
+int TakeInstanceLock(const char* className) {
+  const std::string path = sdlwindow::InstanceLockPath(className);
+  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (file < 0) return -1;
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    close(file);
+    return -1;
+  }
+  return file;
+}
+
+void DropInstanceLock(int file) {
+  if (file < 0) return;
+  flock(file, LOCK_UN);
+  close(file);
+}
+
+port::LResult Send(port::WindowHandle window, uint32_t message, port::WParam wParam, port::LParam lParam) {
+  port::WindowProcedure procedure = nullptr;
+  {
+    Lock lock(Mutex());
+    WindowRecord* w = Find(window);
+    if (w == nullptr) return 0;
+    procedure = w->procedure;
+  }
+  return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
+}
+
+port::WindowMessage Message(port::WindowHandle window, uint32_t message, port::WParam wParam,
+                            port::LParam lParam) {
+  port::WindowMessage m{};
+  m.window = window;
+  m.message = message;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = port::timeGetTime();
+  return m;
+}
+
+void Post(std::thread::id thread, const port::WindowMessage& message) {
+  Lock lock(Mutex());
+  S().queues[thread].push_back(message);
+}
+
+void PostToWindow(port::WindowHandle window, uint32_t message, port::WParam wParam, port::LParam lParam) {
+  WindowRecord* w = Find(window);
+  if (w != nullptr) Post(w->owner, Message(window, message, wParam, lParam));
+}
+
+bool GeometryOf(const WindowRecord& w, port::WindowRect* rect) {
+  if (w.sdl == nullptr) return false;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.sdl, &x, &y);
+  SDL_GetWindowSize(w.sdl, &width, &height);
+  *rect = port::WindowRect{x, y, x + width, y + height};
+  return true;
+}
+
+void NotifyGeometry(port::WindowHandle window, bool sized, bool moved) {
+  port::WindowRect rect{};
+  {
+    Lock lock(Mutex());
+    WindowRecord* w = Find(window);
+    if (w == nullptr || !GeometryOf(*w, &rect)) return;
+  }
+  if (sized) {
+    Send(window, port::WM_SIZE, port::SIZE_RESTORED,
+         port::MakeLParam(rect.right - rect.left, rect.bottom - rect.top));
+  }
+  if (moved) Send(window, port::WM_MOVE, 0, port::MakeLParam(rect.left, rect.top));
+}
+
+void ApplyCursor() {
+  const bool visible = S().cursorCount >= 0 && !S().cursorSuppressed;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void PostMouse(port::WindowHandle window, uint32_t message, int x, int y) {
+  PostToWindow(window, message, 0, port::MakeLParam(x, y));
+}
+
+uint32_t ButtonMessage(uint8_t button, bool down) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return down ? port::WM_LBUTTONDOWN : port::WM_LBUTTONUP;
+    case SDL_BUTTON_RIGHT: return down ? port::WM_RBUTTONDOWN : port::WM_RBUTTONUP;
+    case SDL_BUTTON_MIDDLE: return down ? port::WM_MBUTTONDOWN : port::WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& event) {
+  port::WindowHandle window = FindBySdlId(event.windowID);
+  if (window == nullptr) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      PostToWindow(window, port::WM_ACTIVATEAPP, 1, 0);
+      PostToWindow(window, port::WM_ACTIVATE, port::WA_ACTIVE, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      PostToWindow(window, port::WM_ACTIVATEAPP, 0, 0);
+      PostToWindow(window, port::WM_ACTIVATE, port::WA_INACTIVE, 0);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      PostToWindow(window, port::WM_SYSCOMMAND, port::SC_CLOSE, 0);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Find(window)->needsPaint = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      PostToWindow(window, port::WM_MOVE, 0, port::MakeLParam(event.data1, event.data2));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      PostToWindow(window, port::WM_SIZE, port::SIZE_RESTORED, port::MakeLParam(event.data1, event.data2));
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      PostToWindow(window, port::WM_SIZE, port::SIZE_MINIMIZED, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// SDL's events of this thread's windows become posted messages.
+void TranslateEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Lock lock(Mutex());
+    switch (event.type) {
+      case SDL_WINDOWEVENT:
+        TranslateWindowEvent(event.window);
+        break;
+      case SDL_QUIT:
+        for (auto& [key, w] : S().windows) PostToWindow(Handle(key), port::WM_SYSCOMMAND, port::SC_CLOSE, 0);
+        break;
+      case SDL_MOUSEMOTION:
+        PostMouse(FindBySdlId(event.motion.windowID), port::WM_MOUSEMOVE, event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const uint32_t message = ButtonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        if (message != 0) PostMouse(FindBySdlId(event.button.windowID), message, event.button.x, event.button.y);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        const int delta = event.wheel.y * 120;
+        PostToWindow(FindBySdlId(event.wheel.windowID), port::WM_MOUSEWHEEL,
+                     static_cast<port::WParam>(static_cast<uint16_t>(delta)) << 16, 0);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // The text as code page 932 bytes, one WM_CHAR per byte.
+        std::string text;
+        if (!filesview::Utf8ToCp932(event.text.text, &text)) break;
+        port::WindowHandle window = FindBySdlId(event.text.windowID);
+        for (unsigned char c : text) PostToWindow(window, port::WM_CHAR, c, 0);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+bool Matches(const port::WindowMessage& m, port::WindowHandle filter) {
+  if (filter == nullptr) return true;
+  if (filter == port::THREAD_MESSAGES_ONLY) return m.window == nullptr;
+  return m.window == filter;
+}
+
+bool PaintMessage(port::WindowHandle filter, port::WindowMessage* message) {
+  if (filter == port::THREAD_MESSAGES_ONLY) return false;
+  for (auto& [key, w] : S().windows) {
+    if (w.owner != std::this_thread::get_id() || !w.needsPaint) continue;
+    if (filter != nullptr && Key(filter) != key) continue;
+    *message = Message(Handle(key), port::WM_PAINT, 0, 0);
+    return true;
+  }
+  return false;
+}
+
+bool TimerMessage(port::WindowHandle filter, bool remove, port::WindowMessage* message) {
+  if (filter == port::THREAD_MESSAGES_ONLY) return false;
+  const uint32_t now = port::timeGetTime();
+  for (TimerRecord& t : S().timers) {
+    WindowRecord* w = Find(t.window);
+    if (w == nullptr || w->owner != std::this_thread::get_id()) continue;
+    if (filter != nullptr && filter != t.window) continue;
+    if (static_cast<int32_t>(now - t.due) < 0) continue;
+    *message = Message(t.window, port::WM_TIMER, t.id, reinterpret_cast<port::LParam>(t.procedure));
+    if (remove) t.due = now + t.interval;
+    return true;
+  }
+  return false;
+}
+
+bool OwnsWindows() {
+  for (auto& [key, w] : S().windows) {
+    if (w.owner == std::this_thread::get_id()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace sdlwindow {
+
+SDL_Window* WindowOf(port::WindowHandle window) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  return w != nullptr ? w->sdl : nullptr;
+}
+
+SDL_Window* WindowOfDeviceContext(port::DeviceContext deviceContext) {
+  return WindowOf(Handle(reinterpret_cast<uintptr_t>(deviceContext) - 1));
+}
+
+std::string InstanceLockPath(const char* className) {
+  const char* directory = std::getenv("XDG_RUNTIME_DIR");
+  if (directory == nullptr || *directory == '\0') directory = std::getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') directory = "/tmp";
+  std::string path = std::string(directory) + "/vexlo-instance-";
+  char hex[3];
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(className); *p != 0; ++p) {
+    std::snprintf(hex, sizeof hex, "%02x", *p);
+    path += hex;
+  }
+  return path + ".lock";
+}
+
+}  // namespace sdlwindow
+
+namespace port {
+
+uint16_t RegisterClassExA(const WindowClassEx* windowClass) {
+  Lock lock(Mutex());
+  if (windowClass->className == nullptr || *windowClass->className == '\0') return 0;
+  if (S().classes.count(windowClass->className) != 0) return 0;
+  S().classes[windowClass->className] = windowClass->procedure;
+  return static_cast<uint16_t>(0xC000 + S().classes.size());
+}
+
+int UnregisterClassA(const char* className, InstanceHandle) {
+  Lock lock(Mutex());
+  if (className == nullptr) return 0;
+  for (const auto& [key, w] : S().windows) {
+    if (w.className == className) return 0;
+  }
+  return S().classes.erase(className) != 0 ? 1 : 0;
+}
+
+WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName,
+                             uint32_t style, int x, int y, int width, int height, WindowHandle,
+                             void*, InstanceHandle, void*) {
+  Lock lock(Mutex());
+  if (className == nullptr) return nullptr;
+  auto cls = S().classes.find(className);
+  if (cls == S().classes.end() || !VideoReady()) return nullptr;
+  const int lockFile = TakeInstanceLock(className);
+  if (lockFile < 0) return nullptr;
+
+  // Full screen: a borderless window over the screen area; windowed: a
+  // normal window whose client area is the requested size.
+  const bool fullScreen = (style & WS_CAPTION) != WS_CAPTION;
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  if (fullScreen) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+  SDL_Window* sdl = SDL_CreateWindow(Utf8(windowName).c_str(), x, y, width, height, flags);
+  if (sdl == nullptr) {
+    DropInstanceLock(lockFile);
+    return nullptr;
+  }
+  WindowRecord w;
+  w.className = className;
+  w.sdl = sdl;
+  w.procedure = cls->second;
+  w.owner = std::this_thread::get_id();
+  w.style = style;
+  w.exStyle = exStyle;
+  w.lockFile = lockFile;
+  const uintptr_t key = S().nextHandle;
+  S().nextHandle += 4;
+  S().windows[key] = w;
+  if (style & WS_VISIBLE) SDL_ShowWindow(sdl);
+  return Handle(key);
+}
+
+int DestroyWindow(WindowHandle window) {
+  {
+    Lock lock(Mutex());
+    if (Find(window) == nullptr) return 0;
+  }
+  Send(window, WM_DESTROY, 0, 0);
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  if (w == nullptr) return 1;
+  auto& queue = S().queues[w->owner];
+  queue.erase(std::remove_if(queue.begin(), queue.end(),
+                             [window](const WindowMessage& m) { return m.window == window; }),
+              queue.end());
+  S().timers.erase(std::remove_if(S().timers.begin(), S().timers.end(),
+                                  [window](const TimerRecord& t) { return t.window == window; }),
+                   S().timers.end());
+  SDL_DestroyWindow(w->sdl);
+  DropInstanceLock(w->lockFile);
+  S().windows.erase(Key(window));
+  return 1;
+}
+
+WindowHandle FindWindowA(const char* className, const char* windowName) {
+  Lock lock(Mutex());
+  if (className == nullptr) return nullptr;
+  for (const auto& [key, w] : S().windows) {
+    if (w.className != className) continue;
+    if (windowName != nullptr && (w.sdl == nullptr || Utf8(windowName) != SDL_GetWindowTitle(w.sdl))) continue;
+    return Handle(key);
+  }
+  // No window of ours: another process has one when it holds the lock.
+  const int probe = TakeInstanceLock(className);
+  if (probe < 0) return FOREIGN_WINDOW;
+  DropInstanceLock(probe);
+  return nullptr;
+}
+
+int ShowWindow(WindowHandle window, int command) {
+  bool firstShow = false;
+  {
+    Lock lock(Mutex());
+    WindowRecord* w = Find(window);
+    if (w == nullptr) return 0;
+    if (command == SW_HIDE) {
+      SDL_HideWindow(w->sdl);
+    } else if (command == SW_MINIMIZE) {
+      SDL_MinimizeWindow(w->sdl);
+    } else {
+      SDL_ShowWindow(w->sdl);
+      if (command == SW_RESTORE) SDL_RestoreWindow(w->sdl);
+      w->needsPaint = true;
+      firstShow = !w->shownOnce;
+      w->shownOnce = true;
+    }
+  }
+  if (firstShow) {
+    Send(window, WM_ACTIVATEAPP, 1, 0);
+    Send(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    NotifyGeometry(window, true, true);
+  }
+  return 1;
+}
+
+int UpdateWindow(WindowHandle window) {
+  bool paint = false;
+  {
+    Lock lock(Mutex());
+    WindowRecord* w = Find(window);
+    if (w == nullptr) return 0;
+    paint = w->needsPaint;
+  }
+  if (paint) Send(window, WM_PAINT, 0, 0);
+  return 1;
+}
+
+int IsIconic(WindowHandle window) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  return w != nullptr && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) ? 1 : 0;
+}
+
+int SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                 uint32_t flags) {
+  bool sized = false;
+  bool moved = false;
+  {
+    Lock lock(Mutex());
+    WindowRecord* w = Find(window);
+    if (w == nullptr) return 0;
+    port::WindowRect rect{};
+    GeometryOf(*w, &rect);
+    if (!(flags & SWP_NOMOVE) && (rect.left != x || rect.top != y)) {
+      SDL_SetWindowPosition(w->sdl, x, y);
+      moved = true;
+    }
+    if (!(flags & SWP_NOSIZE) && (rect.right - rect.left != width || rect.bottom - rect.top != height)) {
+      SDL_SetWindowSize(w->sdl, width, height);
+      sized = true;
+    }
+    if (!(flags & SWP_NOZORDER) && (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)) {
+      SDL_RaiseWindow(w->sdl);
+    }
+  }
+  NotifyGeometry(window, sized, moved);
+  return 1;
+}
+
+int MoveWindow(WindowHandle window, int x, int y, int width, int height, int) {
+  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+int32_t SetWindowLongA(WindowHandle window, int index, int32_t value) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  if (w == nullptr) return 0;
+  uint32_t* field = index == GWL_STYLE ? &w->style : index == GWL_EXSTYLE ? &w->exStyle : nullptr;
+  if (field == nullptr) return 0;
+  const uint32_t previous = *field;
+  *field = static_cast<uint32_t>(value);
+  if (index == GWL_STYLE) {
+    const bool bordered = (*field & WS_CAPTION) == WS_CAPTION;
+    SDL_SetWindowBordered(w->sdl, bordered ? SDL_TRUE : SDL_FALSE);
+    if (*field & WS_VISIBLE) SDL_ShowWindow(w->sdl);
+  }
+  return static_cast<int32_t>(previous);
+}
+
+// The frame lies outside the SDL window: the window's rectangle is its
+// client area.
+int AdjustWindowRectEx(WindowRect*, uint32_t, int, uint32_t) { return 1; }
+
+int GetWindowRect(WindowHandle window, WindowRect* rect) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  return w != nullptr && GeometryOf(*w, rect) ? 1 : 0;
+}
+
+int GetClientRect(WindowHandle window, WindowRect* rect) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  WindowRect whole{};
+  if (w == nullptr || !GeometryOf(*w, &whole)) return 0;
+  *rect = WindowRect{0, 0, whole.right - whole.left, whole.bottom - whole.top};
+  return 1;
+}
+
+int ClientToScreen(WindowHandle window, Point* point) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  WindowRect whole{};
+  if (w == nullptr || !GeometryOf(*w, &whole)) return 0;
+  point->x += whole.left;
+  point->y += whole.top;
+  return 1;
+}
+
+int SetRect(WindowRect* rect, int left, int top, int right, int bottom) {
+  *rect = WindowRect{left, top, right, bottom};
+  return 1;
+}
+
+int BringWindowToTop(WindowHandle window) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  if (w == nullptr) return 0;
+  SDL_RaiseWindow(w->sdl);
+  return 1;
+}
+
+WindowHandle SetActiveWindow(WindowHandle window) {
+  BringWindowToTop(window);
+  return window;
+}
+
+int SetForegroundWindow(WindowHandle window) { return BringWindowToTop(window); }
+
+WindowHandle GetForegroundWindow() {
+  Lock lock(Mutex());
+  for (auto& [key, w] : S().windows) {
+    if (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_INPUT_FOCUS) return Handle(key);
+  }
+  return nullptr;
+}
+
+uint32_t GetWindowThreadProcessId(WindowHandle window, uint32_t* processId) {
+  Lock lock(Mutex());
+  if (processId != nullptr) *processId = static_cast<uint32_t>(getpid());
+  WindowRecord* w = Find(window);
+  if (w == nullptr) return 0;
+  return static_cast<uint32_t>(std::hash<std::thread::id>()(w->owner) | 1);
+}
+
+// One process, one input queue: nothing to attach.
+int AttachThreadInput(uint32_t, uint32_t, int) { return 1; }
+
+int GetSystemMetrics(int index) {
+  if (!VideoReady()) return 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  if (index == SM_CXSCREEN) return mode.w;
+  if (index == SM_CYSCREEN) return mode.h;
+  return 0;
+}
+
+// No screen saver or foreground lock to change: the desktop's own settings
+// stay as they are.
+int SystemParametersInfoA(uint32_t action, uint32_t, void* pvParam, uint32_t) {
+  if (action == SPI_GETFOREGROUNDLOCKTIMEOUT && pvParam != nullptr) *static_cast<uint32_t*>(pvParam) = 0;
+  if (action == SPI_SETSCREENSAVEACTIVE && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // FALSE keeps the screen saver off while the window exists.
+  }
+  return 1;
+}
+
+IconHandle LoadIconA(InstanceHandle, uintptr_t) { return nullptr; }
+CursorHandle LoadCursorA(InstanceHandle, uintptr_t resource) { return reinterpret_cast<CursorHandle>(resource); }
+GdiObject GetStockObject(int object) { return reinterpret_cast<GdiObject>(static_cast<uintptr_t>(0x100 + object)); }
+
+int PeekMessageA(WindowMessage* message, WindowHandle window, uint32_t, uint32_t, uint32_t removal) {
+  Lock lock(Mutex());
+  if (OwnsWindows()) TranslateEvents();
+  auto& queue = S().queues[std::this_thread::get_id()];
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!Matches(*it, window)) continue;
+    *message = *it;
+    if (removal & PM_REMOVE) queue.erase(it);
+    return 1;
+  }
+  if (PaintMessage(window, message)) return 1;
+  return TimerMessage(window, (removal & PM_REMOVE) != 0, message) ? 1 : 0;
+}
+
+int GetMessageA(WindowMessage* message, WindowHandle window, uint32_t filterMin, uint32_t filterMax) {
+  while (!PeekMessageA(message, window, filterMin, filterMax, PM_REMOVE)) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+      SDL_WaitEventTimeout(nullptr, 10);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return message->message == WM_QUIT ? 0 : 1;
+}
+
+int TranslateMessage(const WindowMessage*) { return 0; }
+
+LResult DispatchMessageA(const WindowMessage* message) {
+  if (message->message == WM_TIMER && message->lParam != 0) {
+    reinterpret_cast<TimerProcedure>(message->lParam)(message->window, WM_TIMER, message->wParam, message->time);
+    return 0;
+  }
+  if (message->window == nullptr) return 0;
+  return Send(message->window, message->message, message->wParam, message->lParam);
+}
+
+LResult DefWindowProcA(WindowHandle window, uint32_t message, WParam wParam, LParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) Send(window, WM_CLOSE, 0, 0);
+      break;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      break;
+    case WM_PAINT: {
+      PaintStruct paint{};
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      break;
+    }
+    case WM_SETCURSOR: {
+      Lock lock(Mutex());
+      S().cursorSuppressed = false;
+      ApplyCursor();
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+int PostMessageA(WindowHandle window, uint32_t message, WParam wParam, LParam lParam) {
+  Lock lock(Mutex());
+  if (window == nullptr) {
+    Post(std::this_thread::get_id(), Message(nullptr, message, wParam, lParam));
+    return 1;
+  }
+  WindowRecord* w = Find(window);
+  if (w == nullptr) return 0;
+  Post(w->owner, Message(window, message, wParam, lParam));
+  return 1;
+}
+
+void PostQuitMessage(int exitCode) {
+  Post(std::this_thread::get_id(), Message(nullptr, WM_QUIT, static_cast<WParam>(exitCode), 0));
+}
+
+DeviceContext BeginPaint(WindowHandle window, PaintStruct* paint) {
+  Lock lock(Mutex());
+  WindowRecord* w = Find(window);
+  WindowRect whole{};
+  if (w == nullptr || !GeometryOf(*w, &whole)) return nullptr;
+  w->needsPaint = false;
+  paint->deviceContext = reinterpret_cast<DeviceContext>(Key(window) + 1);
+  paint->erase = 0;
+  paint->paintArea = WindowRect{0, 0, whole.right - whole.left, whole.bottom - whole.top};
+  return paint->deviceContext;
+}
+
+int EndPaint(WindowHandle, const PaintStruct*) { return 1; }
+
+// Black is the only brush the engine fills with: clear the window.
+int FillRect(DeviceContext deviceContext, const WindowRect*, GdiObject) {
+  SDL_Window* sdl = sdlwindow::WindowOfDeviceContext(deviceContext);
+  if (sdl == nullptr) return 0;
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+  if (surface == nullptr) return 0;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(sdl);
+  return 1;
+}
+
+DeviceContext GetDC(WindowHandle window) { return reinterpret_cast<DeviceContext>(Key(window) + 1); }
+int ReleaseDC(WindowHandle, DeviceContext) { return 1; }
+
+// The desktop's depth in bits per pixel as stored: a 24-bit colour desktop
+// keeps its pixels in 32 bits, as the platform reports it.
+int GetDeviceCaps(DeviceContext, int index) {
+  if (index == PLANES) return 1;
+  if (index != BITSPIXEL || !VideoReady()) return 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 32;
+  return SDL_BYTESPERPIXEL(mode.format) * 8;
+}
+
+CursorHandle SetCursor(CursorHandle cursor) {
+  Lock lock(Mutex());
+  S().cursorSuppressed = cursor == nullptr;
+  ApplyCursor();
+  return nullptr;
+}
+
+int ShowCursor(int show) {
+  Lock lock(Mutex());
+  S().cursorCount += show ? 1 : -1;
+  ApplyCursor();
+  return S().cursorCount;
+}
+
+int GetCursorPos(Point* point) {
+  int x = 0, y = 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_GetGlobalMouseState(&x, &y);
+  *point = Point{x, y};
+  return 1;
+}
+
+uintptr_t SetTimer(WindowHandle window, uintptr_t id, uint32_t milliseconds, TimerProcedure procedure) {
+  Lock lock(Mutex());
+  if (Find(window) == nullptr) return 0;
+  auto& timers = S().timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [&](const TimerRecord& t) { return t.window == window && t.id == id; }),
+               timers.end());
+  timers.push_back(TimerRecord{window, id, milliseconds, port::timeGetTime() + milliseconds, procedure});
+  return id;
+}
+
+int KillTimer(WindowHandle window, uintptr_t id) {
+  Lock lock(Mutex());
+  auto& timers = S().timers;
+  const size_t before = timers.size();
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [&](const TimerRecord& t) { return t.window == window && t.id == id; }),
+               timers.end());
+  return timers.size() != before ? 1 : 0;
+}
+
+// A question box with Yes and No: Return answers Yes, Escape answers No.
+int MessageBoxA(WindowHandle owner, const char* text, const char* caption, unsigned style) {
+  const std::string message = Utf8(text);
+  const std::string title = Utf8(caption);
+  if ((style & 0xF) != MB_YESNO) {
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, sdlwindow::WindowOf(owner), title.c_str(), message.c_str(), 1, ok, nullptr};
+    int button = 0;
+    return SDL_ShowMessageBox(&data, &button) == 0 ? 1 : 0;
+  }
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, u8"いいえ"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, u8"はい"},
+  };
+  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, sdlwindow::WindowOf(owner), title.c_str(),
+                                message.c_str(), 2, buttons, nullptr};
+  int button = 0;
+  if (SDL_ShowMessageBox(&data, &button) != 0) return 0;
+  return button == IDYES || button == IDNO ? button : 0;
+}
+
+}  // namespace port
