@@ -166,13 +166,14 @@ struct FatalCase {
 class FatalDeviceStep : public inputtest::DirectInputTest,
                         public ::testing::WithParamInterface<FatalCase> {};
 
-void StartWithDirectInput8AndFail() {
+[[maybe_unused]] void StartWithDirectInput8AndFail() {
   headless::SetExitHandler(inputtest::ReportLiveObjectsAtExit);
   ChangeWindowMode(1);
   StartupEngine();
   std::exit(3);  // not reached: the set-up ends the process
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: none under WebAssembly
 TEST_P(FatalDeviceStep, ReleasesWhatWasMadeAndEndsTheProgram) {
   const FatalCase& c = GetParam();
   Offer(false, true, {headless::ScriptedPad{}}, {c.failure});
@@ -183,6 +184,7 @@ TEST_P(FatalDeviceStep, ReleasesWhatWasMadeAndEndsTheProgram) {
               "live objects 0, events 0");
   EXPECT_NE(LogContent().find(std::string(c.message) + "\r\n"), std::string::npos) << c.message;
 }
+#endif  // GTEST_HAS_DEATH_TEST
 
 INSTANTIATE_TEST_SUITE_P(
     , FatalDeviceStep,
