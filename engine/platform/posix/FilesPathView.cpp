@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,14 @@ namespace {
 // concurrently and an iconv_t must not be shared between threads.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
+    // Code page 932 extends Shift_JIS (NEC's and IBM's rows): a C library
+    // that does not know it by name (emscripten's) converts by Shift_JIS,
+    // which covers every character but those rows.
+    if (handle != reinterpret_cast<iconv_t>(-1)) return;
+    const bool toCp932 = std::strcmp(to, "CP932") == 0;
+    handle = iconv_open(toCp932 ? "SHIFT_JIS" : to, toCp932 ? from : "SHIFT_JIS");
+  }
   ~Converter() {
     if (handle != reinterpret_cast<iconv_t>(-1)) iconv_close(handle);
   }

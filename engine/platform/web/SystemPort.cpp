@@ -5,6 +5,8 @@
 //
 // Debugger output goes to the browser's console, converted from code page
 // 932, one console line per line of text.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,6 +91,13 @@ void OutputDebugStringA(const char* text) {
     webpage::WriteToConsole(Utf8(line).c_str());
     pendingLine.erase(0, end + 1);
   }
+}
+
+// The program ends at once, as on the desktop; the page hears of it
+// (Module.onExit) and says so in place of the canvas.
+void ExitProcess(uint32_t exitCode) {
+  std::fflush(nullptr);
+  _exit(static_cast<int>(exitCode));
 }
 
 int CpuidAvailable() { return 0; }
