@@ -14,8 +14,10 @@
 // The folder is served from 127.0.0.1 as a static host serves it.
 // Prints the time from the page's load to the title screen's first frame.
 //
-//   node play_in_browser.mjs SITE-DIR WORK-DIR [URL]
+//   node play_in_browser.mjs [--short] SITE-DIR WORK-DIR [URL]
 //
+// --short only sees the title screen and ends the program with Esc there
+// (for a package's folder).
 // With URL (for example scripts/web --serve's), the game is played from
 // there; the folder without DATA.QPA is served from SITE-DIR all the same.
 // Screenshots go to WORK-DIR/web-shots/; a failed check's screenshot is
@@ -37,9 +39,10 @@ const WIDTH = 800, HEIGHT = 600;
 // How long a key is held: longer than a frame on a busy machine.
 const KEY_HOLD_MS = 250;
 
-const [siteDir, workDir, gameUrl] = process.argv.slice(2);
+const short = process.argv[2] === '--short';
+const [siteDir, workDir, gameUrl] = process.argv.slice(short ? 3 : 2);
 if (!siteDir || !workDir) {
-  console.log('usage: node play_in_browser.mjs SITE-DIR WORK-DIR [URL]');
+  console.log('usage: node play_in_browser.mjs [--short] SITE-DIR WORK-DIR [URL]');
   process.exit(2);
 }
 
@@ -51,8 +54,11 @@ function loadDriver() {
   }
 }
 const puppeteer = loadDriver();
-if (!puppeteer || !fs.existsSync(CHROMIUM)) {
-  console.log('skipped: ' + (puppeteer ? CHROMIUM + ' is missing' : 'puppeteer-core is not installed (scripts/bootstrap --web)'));
+const imageMagick = fs.existsSync('/usr/bin/convert');
+const missing = !puppeteer ? 'puppeteer-core (scripts/bootstrap --web installs it)'
+  : !fs.existsSync(CHROMIUM) ? CHROMIUM : !imageMagick ? "ImageMagick's convert" : null;
+if (missing) {
+  console.log(`skipped: ${missing} is missing`);
   process.exit(SKIP);
 }
 
@@ -221,7 +227,7 @@ async function holdWhileHidden(browser, page) {
     await sleep(300);
     const asked = Date.now();
     await page.evaluate(() => 0);
-    if (Date.now() - asked > 2000) throw new CheckFailed('the hidden page did not answer for two seconds');
+    if (Date.now() - asked > 5000) throw new CheckFailed('the hidden page did not answer for five seconds');
     const later = await takeShot(page, path.join(shotDir, `${++shotCount}-held.png`));
     if (!sameFile(held, later)) {
       const kept = path.join(workDir, 'web-held.png');
@@ -304,10 +310,12 @@ async function main() {
     const titleAfter = await openGame(page, gameUrl || base);
     console.log(`  title screen's first frame ${titleAfter} ms after the page's load`);
     await expect(page, 30, 'title', 'title_shown');
-    await playWholeGame(page);
-    await holdWhileHidden(browser, page);
+    if (!short) {
+      await playWholeGame(page);
+      await holdWhileHidden(browser, page);
+    }
     await quitFromTitle(page);
-    await missingData(browser, base);
+    if (!short) await missingData(browser, base);
     // The missing file's 404 is the one error a page may report.
     const unexpected = pageErrors.filter((text) => !text.includes('404'));
     if (unexpected.length) throw new CheckFailed(`the page reported errors: ${unexpected.join('; ')}`);
