@@ -32,7 +32,10 @@ const std::vector<std::string> WINDOWED_TRANSCRIPT = {
     "\tＣＰＵベンダ：VexloVirtual",
     "\tＣＰＵ名：Vexlo Virtual Processor",
     "ＣＯＭの初期化... 成功しました",
-    "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB ",
+    // GlobalMemoryStatus's sizes are size_t: a 32-bit program (WebAssembly)
+    // sees the 8 GiB and 4 GiB of the headless system as the largest size.
+    sizeof(size_t) == 8 ? "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB "
+                        : "メモリ総量:4096.00MB  空きメモリ領域:4096.00MB ",
     "ソフトの二重起動検査... 二重起動はされていませんでした",
     "ウインドウクラスを登録します... 登録に成功しました",
     "ウインドウモード起動用のウインドウを作成します",

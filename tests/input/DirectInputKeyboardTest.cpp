@@ -184,7 +184,6 @@ TEST_P(FatalDeviceStep, ReleasesWhatWasMadeAndEndsTheProgram) {
               "live objects 0, events 0");
   EXPECT_NE(LogContent().find(std::string(c.message) + "\r\n"), std::string::npos) << c.message;
 }
-#endif  // GTEST_HAS_DEATH_TEST
 
 INSTANTIATE_TEST_SUITE_P(
     , FatalDeviceStep,
@@ -203,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"KeyboardAcquiredTwice", {"Acquire", "keyboard", "", 2},
                   "キーボードデバイスの取得に失敗しました"}),
     [](const ::testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
+#endif  // GTEST_HAS_DEATH_TEST
 
 using DirectInputKeyboard = inputtest::DirectInputTest;
 

@@ -2,7 +2,6 @@
 // over readdir, with Windows' wildcard rules (* and ?, case-insensitive) and
 // names converted to code page 932. Entries come sorted by name, "." and
 // ".." first (the root has neither), so listings are the same on every run.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -168,13 +167,12 @@ HostHandle FindFirstFileA(const char* pattern, FindData* data) {
   std::string hostDirectory;
   if (!filesview::HostPathOf(directory.empty() ? "." : directory.c_str(), false, &hostDirectory))
     return INVALID_HANDLE_VALUE;
-  DIR* listing = opendir(hostDirectory.c_str());
-  if (!listing) return INVALID_HANDLE_VALUE;
+  std::vector<std::string> hostNames;
+  if (!filesview::ListDirectory(hostDirectory, &hostNames)) return INVALID_HANDLE_VALUE;
 
   auto* find = new PosixFind{{}, 0};
   bool atRoot = hostDirectory == "/";
-  while (dirent* entry = readdir(listing)) {
-    std::string hostName = entry->d_name;
+  for (const std::string& hostName : hostNames) {
     if (atRoot && (hostName == "." || hostName == "..")) continue;
     std::string name;
     if (!filesview::Utf8ToCp932(hostName, &name) || name.size() >= MAX_PATH) continue;
@@ -183,7 +181,6 @@ HostHandle FindFirstFileA(const char* pattern, FindData* data) {
     std::string hostPath = (atRoot ? "/" : hostDirectory + "/") + hostName;
     if (DescribeEntry(hostPath, name, &found)) find->entries.push_back(found);
   }
-  closedir(listing);
   if (find->entries.empty()) {
     delete find;
     return INVALID_HANDLE_VALUE;
