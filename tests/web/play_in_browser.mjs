@@ -2,7 +2,8 @@
 // end-to-end run (tests/e2e_game/play_game.sh) plays the native game, with
 // the same screen checks at the same pixels (check_shot.sh runs them on
 // screenshots of the page):
-//   the title screen; Z starts a game with the status bars and the
+//   the title screen; F2 enters the browser's full screen and leaves it;
+//   Z starts a game with the status bars and the
 //   count-down; an arrow key moves the player; Esc dims the game into the
 //   pause screen; Esc resumes; Esc and Q go back to the title;
 //   a second game: the page hidden behind another tab (so without the
@@ -171,6 +172,16 @@ async function openGame(page, url) {
   return milliseconds;
 }
 
+// F2 puts the page in the browser's full screen and takes it out again
+// (through the engine's display-mode calls); the title screen stays.
+async function fullScreenByKey(page) {
+  for (const wanted of [true, false]) {
+    await press(page, 'F2');
+    await page.waitForFunction((on) => !!document.fullscreenElement === on, { timeout: 10000 }, wanted);
+  }
+  await expect(page, 10, 'title-after-full-screen', 'title_shown');
+}
+
 // The first game, as the desktop's whole run: move, pause (the player
 // dimmed), resume, pause again, back to the title.
 async function playWholeGame(page) {
@@ -311,6 +322,7 @@ async function main() {
     console.log(`  title screen's first frame ${titleAfter} ms after the page's load`);
     await expect(page, 30, 'title', 'title_shown');
     if (!short) {
+      await fullScreenByKey(page);
       await playWholeGame(page);
       await holdWhileHidden(browser, page);
     }
