@@ -68,7 +68,8 @@ int32_t DiskFileTell(DiskFile* file);
 // origin 0 from the start, 1 from the position, 2 from the end; not clamped.
 // 0, or -1 when the platform refuses the position (a negative one).
 int DiskFileSeek(DiskFile* file, int32_t offset, int origin);
-// The number of whole elements read (in threaded mode: requested, posted).
+// The number of whole elements read. In async mode the read is only
+// posted, and the number is the one requested.
 size_t DiskFileRead(void* destination, size_t elementSize, size_t count, DiskFile* file);
 // -1 when a read hit the end, else 0.
 int DiskFileEof(DiskFile* file);
@@ -87,8 +88,9 @@ bool ServeDiskCommand(DiskFile* file);
 
 // WebAssembly without threads (no SharedArrayBuffer on a plain web host):
 // a threaded file has no reader thread there, and each command is served
-// in line as it is posted. The file keeps its promises: a read returns the
-// count requested, and the file is idle again when the call returns.
+// in line as it is posted. The file keeps its promises: a read counts the
+// bytes it delivered, as the thread's does, and the file is idle again
+// when the call returns.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool DISK_READER_IN_LINE = true;
 #else

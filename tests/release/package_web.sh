@@ -28,7 +28,7 @@ zip=$work/out/$folder.zip
 mkdir "$work/host"
 (cd "$work/host" && cmake -E tar xf "$zip") || fail "cannot unzip $zip"
 contents=$(cd "$work/host" && find . -mindepth 1 | sort | tr '\n' ' ')
-expected="./$folder ./$folder/DATA.QPA ./$folder/LICENSE-fonts.txt ./$folder/README.txt ./$folder/honomikasa.js ./$folder/honomikasa.wasm ./$folder/index.html "
+expected="./$folder ./$folder/DATA.QPA ./$folder/LICENSE-fonts.txt ./$folder/README-ja.txt ./$folder/README.txt ./$folder/honomikasa.js ./$folder/honomikasa.wasm ./$folder/index.html "
 [ "$contents" = "$expected" ] || fail "the zip holds: $contents; expected: $expected"
 echo "$folder.zip: $contents"
 

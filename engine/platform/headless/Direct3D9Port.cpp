@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/faults/FaultPoints.h"
 #include "engine/platform/headless/Direct3D9Raster.h"
 #include "engine/platform/headless/HeadlessDirect3D9.h"
 
@@ -35,21 +36,35 @@ struct Counted {
   }
 };
 
-// Records the call and tells whether the script makes it fail.
+void RecordCall(const char* name, const char* format, va_list list) {
+  if (!script.recordCalls) return;
+  char arguments[512];
+  std::vsnprintf(arguments, sizeof arguments, format, list);
+  record.calls.push_back({name, arguments});
+}
+
+// Records a call that has a failure result and tells whether it fails: as
+// the script says, or as the fault sweep's Direct3D 9 fault point says.
 bool Call(const char* name, const char* format = "", ...) {
-  if (script.recordCalls) {
-    char arguments[512];
-    va_list list;
-    va_start(list, format);
-    std::vsnprintf(arguments, sizeof arguments, format, list);
-    va_end(list);
-    record.calls.push_back({name, arguments});
-  }
+  va_list list;
+  va_start(list, format);
+  RecordCall(name, format, list);
+  va_end(list);
   int occurrence = ++callCounts[name];
+  bool injected = faults::Fails(faults::DIRECT3D9);
+  if (injected) faults::NameFailedCall(name);
   for (const headless::Direct3D9Failure& failure : script.failures)
     if (failure.call == name && (failure.occurrence == 0 || failure.occurrence == occurrence))
       return true;
-  return false;
+  return injected;
+}
+
+// Records a call that cannot fail (the releases).
+void Note(const char* name, const char* format = "", ...) {
+  va_list list;
+  va_start(list, format);
+  RecordCall(name, format, list);
+  va_end(list);
 }
 
 std::string RectText(const port::WindowRect* rect) {
@@ -73,6 +88,10 @@ struct Direct3DSurface9Object : Counted {
   D3DSurfaceDesc desc = {};
   int pitch = 0;
   int rows = 0;
+  int rowBytes = 0;  // the bytes of one row of pixels or blocks, without the padding
+  // LockRect is allowed: not for a render target made unlockable, a depth
+  // buffer, or a default-pool texture without dynamic usage.
+  bool lockable = true;
   std::vector<uint8_t> memory;
 };
 
@@ -146,6 +165,9 @@ int BytesPerPixel(uint32_t format) {
   }
 }
 
+// At least this many bytes end every row of a surface.
+constexpr int ROW_PADDING = 32;
+
 port::Direct3DSurface9Object* NewSurface(const std::string& label, uint32_t width,
                                          uint32_t height, uint32_t format, uint32_t pool,
                                          uint32_t usage) {
@@ -154,12 +176,15 @@ port::Direct3DSurface9Object* NewSurface(const std::string& label, uint32_t widt
   surface->desc = {format, port::D3DRTYPE_SURFACE, usage, pool, 0, 0, width, height};
   if (IsBlockFormat(format)) {
     int blockBytes = format == port::D3DFMT_DXT1 ? 8 : 16;
-    surface->pitch = int((width + 3) / 4) * blockBytes;
+    surface->rowBytes = int((width + 3) / 4) * blockBytes;
     surface->rows = int((height + 3) / 4);
   } else {
-    surface->pitch = int(width) * BytesPerPixel(format);
+    surface->rowBytes = int(width) * BytesPerPixel(format);
     surface->rows = int(height);
   }
+  // Rows are padded, as real drivers pad them: code that steps by the width
+  // instead of the lock's pitch reads and writes the wrong pixels here too.
+  surface->pitch = (surface->rowBytes + ROW_PADDING + 63) / 64 * 64;
   surface->memory.assign(size_t(surface->pitch) * size_t(surface->rows), 0);
   return surface;
 }
@@ -222,6 +247,7 @@ void Fill(port::Direct3DSurface9Object* surface, const port::WindowRect& rect, u
 
 port::HResult LockSurface(port::Direct3DSurface9Object* surface, port::D3DLockedRect* locked,
                           const port::WindowRect* rect) {
+  if (!surface->lockable) return port::D3DERR_INVALIDCALL;
   int x = rect ? rect->left : 0;
   int y = rect ? rect->top : 0;
   bool block = IsBlockFormat(surface->desc.Format);
@@ -247,6 +273,7 @@ port::HResult DeviceFromParameters(bool ex, uint32_t flags, port::D3DPresentPara
   created->backBuffer = NewSurface("BackBuffer", parameters->BackBufferWidth,
                                    parameters->BackBufferHeight, format, port::D3DPOOL_DEFAULT,
                                    port::D3DUSAGE_RENDERTARGET);
+  created->backBuffer->lockable = (parameters->Flags & port::D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
   created->renderTarget = created->backBuffer;
   created->viewport = {0, 0, parameters->BackBufferWidth, parameters->BackBufferHeight, 0, 1};
   record.devicesCreated += 1;
@@ -258,13 +285,22 @@ port::HResult DeviceFromParameters(bool ex, uint32_t flags, port::D3DPresentPara
   return port::D3D_OK;
 }
 
-port::HResult Presented(port::Direct3DDevice9Object* device) {
+headless::Direct3D9PresentHook presentHook = nullptr;
+
+port::HResult Show(port::Direct3DDevice9Object* device) {
   if (script.deviceLost) return port::D3DERR_DEVICELOST;
   record.presents += 1;
   presentedPixels = device->backBuffer->memory;
   presentedPitch = device->backBuffer->pitch;
   presentedFormat = device->backBuffer->desc.Format;
   return port::D3D_OK;
+}
+
+// A Present, shown unless it fails; the hook hears of it either way.
+port::HResult Presented(port::Direct3DDevice9Object* device, bool fails) {
+  port::HResult result = fails ? port::D3DERR_DEVICELOST : Show(device);
+  if (presentHook) presentHook();
+  return result;
 }
 
 // The vertices read after the device's vertex format (positions first;
@@ -338,8 +374,9 @@ std::vector<Direct3D9Call> Direct3D9CallsNamed(const std::string& name) {
 }
 
 void ClearDirect3D9Calls() {
-  record.calls.clear();
-  record.draws.clear();
+  // The memory too: a long run clears the record often.
+  record.calls = std::vector<Direct3D9Call>();
+  record.draws = std::vector<Direct3D9Draw>();
 }
 
 namespace {
@@ -372,7 +409,13 @@ uint32_t TexturePixel(port::Direct3DTexture9Handle texture, int level, int x, in
 }
 
 std::vector<uint8_t> TextureLevelBytes(port::Direct3DTexture9Handle texture, int level) {
-  return texture->levels[size_t(level)]->memory;
+  const port::Direct3DSurface9Object& surface = *texture->levels[size_t(level)];
+  std::vector<uint8_t> packed;
+  for (int row = 0; row < surface.rows; ++row) {
+    const uint8_t* at = surface.memory.data() + size_t(row) * size_t(surface.pitch);
+    packed.insert(packed.end(), at, at + surface.rowBytes);
+  }
+  return packed;
 }
 
 port::D3DSurfaceDesc TextureLevelDesc(port::Direct3DTexture9Handle texture, int level) {
@@ -380,6 +423,10 @@ port::D3DSurfaceDesc TextureLevelDesc(port::Direct3DTexture9Handle texture, int 
 }
 
 int TextureLevelCount(port::Direct3DTexture9Handle texture) { return int(texture->levels.size()); }
+
+void SetDirect3D9PresentHook(Direct3D9PresentHook hook) { presentHook = hook; }
+
+const std::vector<uint8_t>& PresentedBytes() { return presentedPixels; }
 
 uint32_t PresentedPixel(int x, int y) {
   int bytes = BytesPerPixel(presentedFormat);
@@ -431,7 +478,7 @@ Direct3D9Handle Direct3DCreate9(Direct3D9ModuleHandle module, uint32_t sdkVersio
 }
 
 uint32_t IDirect3D9_Release(Direct3D9Handle object) {
-  Call("IDirect3D9_Release");
+  Note("IDirect3D9_Release");
   return object->Release();
 }
 int IDirect3D9_IsEx(Direct3D9Handle object) { return object->ex; }
@@ -443,7 +490,7 @@ HResult IDirect3D9_GetAdapterDisplayMode(Direct3D9Handle, uint32_t adapter, D3DD
 }
 
 uint32_t IDirect3D9_GetAdapterModeCount(Direct3D9Handle, uint32_t adapter, uint32_t format) {
-  Call("IDirect3D9_GetAdapterModeCount", "%u,%u", adapter, format);
+  if (Call("IDirect3D9_GetAdapterModeCount", "%u,%u", adapter, format)) return 0;
   if (format == D3DFMT_R5G6B5) return script.r5g6b5ModeCount;
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_X1R5G5B5 ? 1 : 0;
 }
@@ -522,7 +569,7 @@ HResult IDirect3D9Ex_CreateDeviceEx(Direct3D9Handle object, uint32_t adapter, ui
 }
 
 uint32_t IDirect3DDevice9_Release(Direct3DDevice9Handle device) {
-  Call("IDirect3DDevice9_Release");
+  Note("IDirect3DDevice9_Release");
   return device->Release();
 }
 
@@ -551,10 +598,8 @@ HResult IDirect3DDevice9_EndScene(Direct3DDevice9Handle device) {
 
 HResult IDirect3DDevice9_Present(Direct3DDevice9Handle device, const WindowRect* sourceRect,
                                  const WindowRect* destRect, WindowHandle, const void*) {
-  if (Call("IDirect3DDevice9_Present", "%s,%s", RectText(sourceRect).c_str(),
-           RectText(destRect).c_str()))
-    return D3DERR_DEVICELOST;
-  return Presented(device);
+  return Presented(device, Call("IDirect3DDevice9_Present", "%s,%s", RectText(sourceRect).c_str(),
+                                RectText(destRect).c_str()));
 }
 
 HResult IDirect3DDevice9_Clear(Direct3DDevice9Handle device, uint32_t count, const D3DRect* rects,
@@ -673,10 +718,12 @@ HResult IDirect3DDevice9_CreateTexture(Direct3DDevice9Handle device, uint32_t wi
   auto* created = new Direct3DTexture9Object;
   std::string label = NewLabel("Texture");
   if (levels == 0) levels = 1;
-  for (uint32_t level = 0; level < levels; ++level)
+  for (uint32_t level = 0; level < levels; ++level) {
     created->levels.push_back(NewSurface(label + "." + std::to_string(level),
                                          std::max(1u, width >> level),
                                          std::max(1u, height >> level), format, pool, usage));
+    created->levels.back()->lockable = pool != D3DPOOL_DEFAULT || (usage & D3DUSAGE_DYNAMIC) != 0;
+  }
   *texture = created;
   return D3D_OK;
 }
@@ -715,6 +762,7 @@ HResult IDirect3DDevice9_CreateDepthStencilSurface(Direct3DDevice9Handle, uint32
     return D3DERR_NOTAVAILABLE;
   *surface = NewSurface(NewLabel("DepthStencil"), width, height, format, D3DPOOL_DEFAULT,
                         D3DUSAGE_DEPTHSTENCIL);
+  (*surface)->lockable = false;
   return D3D_OK;
 }
 
@@ -735,6 +783,7 @@ HResult IDirect3DDevice9_CreateRenderTarget(Direct3DDevice9Handle, uint32_t widt
     return D3DERR_NOTAVAILABLE;
   *surface = NewSurface(NewLabel("RenderTarget"), width, height, format, D3DPOOL_DEFAULT,
                         D3DUSAGE_RENDERTARGET);
+  (*surface)->lockable = lockable != 0;
   return D3D_OK;
 }
 
@@ -820,22 +869,22 @@ HResult IDirect3DDevice9_GetRenderTargetData(Direct3DDevice9Handle,
 }
 
 uint32_t IDirect3DSwapChain9_Release(Direct3DSwapChain9Handle swapChain) {
-  Call("IDirect3DSwapChain9_Release");
+  Note("IDirect3DSwapChain9_Release");
   return swapChain->Release();
 }
 
 HResult IDirect3DSwapChain9_Present(Direct3DSwapChain9Handle swapChain,
                                     const WindowRect* sourceRect, const WindowRect* destRect,
                                     WindowHandle, const void*, uint32_t flags) {
-  if (Call("IDirect3DSwapChain9_Present", "%s,%s,%u", RectText(sourceRect).c_str(),
-           RectText(destRect).c_str(), flags))
-    return D3DERR_DEVICELOST;
-  return Presented(swapChain->device);
+  return Presented(swapChain->device, Call("IDirect3DSwapChain9_Present", "%s,%s,%u",
+                                          RectText(sourceRect).c_str(),
+                                          RectText(destRect).c_str(), flags));
 }
 
 // The fake display spends a tenth of each "refresh" in the vertical blank,
 // counted in calls.
 HResult IDirect3DSwapChain9_GetRasterStatus(Direct3DSwapChain9Handle, D3DRasterStatus* status) {
+  if (Call("IDirect3DSwapChain9_GetRasterStatus")) return D3DERR_INVALIDCALL;
   static uint32_t calls = 0;
   calls += 1;
   status->InVBlank = calls % 10 == 0;
@@ -844,7 +893,7 @@ HResult IDirect3DSwapChain9_GetRasterStatus(Direct3DSwapChain9Handle, D3DRasterS
 }
 
 uint32_t IDirect3DTexture9_Release(Direct3DTexture9Handle texture) {
-  Call("IDirect3DTexture9_Release", "%s", Label(texture->levels[0]));
+  Note("IDirect3DTexture9_Release", "%s", Label(texture->levels[0]));
   return texture->Release();
 }
 
@@ -862,7 +911,7 @@ HResult IDirect3DTexture9_LockRect(Direct3DTexture9Handle texture, uint32_t leve
 }
 
 HResult IDirect3DTexture9_UnlockRect(Direct3DTexture9Handle texture, uint32_t level) {
-  Call("IDirect3DTexture9_UnlockRect", "%u", level);
+  if (Call("IDirect3DTexture9_UnlockRect", "%u", level)) return D3DERR_INVALIDCALL;
   return level < texture->levels.size() ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -877,7 +926,7 @@ HResult IDirect3DTexture9_GetSurfaceLevel(Direct3DTexture9Handle texture, uint32
 }
 
 uint32_t IDirect3DSurface9_Release(Direct3DSurface9Handle surface) {
-  Call("IDirect3DSurface9_Release", "%s", Label(surface));
+  Note("IDirect3DSurface9_Release", "%s", Label(surface));
   return surface->Release();
 }
 
@@ -890,8 +939,7 @@ HResult IDirect3DSurface9_LockRect(Direct3DSurface9Handle surface, D3DLockedRect
 }
 
 HResult IDirect3DSurface9_UnlockRect(Direct3DSurface9Handle surface) {
-  Call("IDirect3DSurface9_UnlockRect", "%s", Label(surface));
-  return D3D_OK;
+  return Call("IDirect3DSurface9_UnlockRect", "%s", Label(surface)) ? D3DERR_INVALIDCALL : D3D_OK;
 }
 
 HResult IDirect3DSurface9_GetDesc(Direct3DSurface9Handle surface, D3DSurfaceDesc* desc) {
