@@ -3,9 +3,9 @@
 // the same screen checks at the same pixels (check_shot.sh runs them on
 // screenshots of the page):
 //   the title screen; F2 enters the browser's full screen and leaves it;
-//   Z starts a game with the status bars and the
-//   count-down; an arrow key moves the player; Esc dims the game into the
-//   pause screen; Esc resumes; Esc and Q go back to the title;
+//   Z starts a game with the status bars and the count-down; an arrow key
+//   moves the player; Esc dims the game into the pause screen; Esc
+//   resumes; Esc and Q go back to the title;
 //   a second game: the page hidden behind another tab (so without the
 //   focus) holds the game, the count-down included, and the game goes on
 //   when the page is shown again; Esc on the title ends the program and the
@@ -22,8 +22,9 @@
 // With URL (for example scripts/web --serve's), the game is played from
 // there; the folder without DATA.QPA is served from SITE-DIR all the same.
 // Screenshots go to WORK-DIR/web-shots/; a failed check's screenshot is
-// kept as WORK-DIR/web-NAME.png. Exit 77 (skipped) without chromium or the
-// driver's node modules (scripts/bootstrap installs both).
+// kept as WORK-DIR/web-NAME.png. Exit 77 (skipped) without chromium,
+// ImageMagick or the driver's node modules (scripts/bootstrap installs
+// them).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
