@@ -7,9 +7,13 @@
 #            starts the program (lib/honomikasa/) in the folder of its
 #            archive (share/honomikasa/), since the game reads DATA.QPA from
 #            its working directory; the menu entry and the icon in the
-#            hicolor theme's sizes; the read-mes in share/doc/honomikasa/.
+#            hicolor theme's sizes; the read-mes in share/doc/honomikasa/;
+#   Web:     honomikasa-<version>-web.zip with the page's folder (the page,
+#            the program's .js and .wasm, DATA.QPA), the read-me on putting
+#            it on a web host in English and Japanese and the fonts'
+#            licence, in one folder.
 # The version is the project's, the one the title screen shows.
-# `cpack --preset windows` / `--preset native` (scripts/package) make them,
+# `cpack --preset windows` / `native` / `web` (scripts/package) make them,
 # into dist/.
 if(NOT TARGET honomikasa)
   return()
@@ -59,7 +63,28 @@ function(vexlo_player_readmes system)
   configure_file(${texts}/README-ja.in ${texts}/README-ja.txt @ONLY NEWLINE_STYLE ${newlines})
 endfunction()
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page's folder as any static web host serves it, made with the
+  # program: scripts/web copies it to dist/web, the browser test plays it.
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(site_files ${site}/index.html ${site}/honomikasa.js ${site}/honomikasa.wasm ${site}/DATA.QPA)
+  add_custom_command(
+    OUTPUT ${site_files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/web/index.html $<TARGET_FILE:honomikasa>
+            $<TARGET_FILE_DIR:honomikasa>/honomikasa.wasm ${archive} ${site}
+    DEPENDS ${packaging}/web/index.html honomikasa ${archive}
+    COMMENT "The page's folder: ${site}"
+    VERBATIM)
+  add_custom_target(honomikasa_site ALL DEPENDS ${site_files})
+  set(VEXLO_SITE ${site})
+
+  vexlo_player_readmes(web)
+  install(FILES ${site_files} ${texts}/README.txt ${texts}/README-ja.txt DESTINATION .)
+  install(FILES ${VEXLO_ROOT}/data/LICENSE-fonts DESTINATION . RENAME LICENSE-fonts.txt)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME honomikasa-${PROJECT_VERSION}-web)
+elseif(WIN32)
   install(TARGETS honomikasa RUNTIME DESTINATION .)
   install(FILES ${archive} DESTINATION .)
   vexlo_player_readmes(windows)

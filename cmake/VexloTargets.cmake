@@ -10,8 +10,21 @@ get_filename_component(VEXLO_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 add_library(vexlo_flags INTERFACE)
 target_include_directories(vexlo_flags INTERFACE ${VEXLO_ROOT})
 target_compile_options(vexlo_flags INTERFACE
-  -finput-charset=UTF-8 -fexec-charset=CP932
   -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+if(EMSCRIPTEN)
+  # em++ is clang, which has no -fexec-charset=CP932: every compilation
+  # goes through a launcher that writes the narrow literals' text as code
+  # page 932 escapes into the preprocessed source before compiling it.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${Python3_EXECUTABLE} ${VEXLO_ROOT}/cmake/cp932-compile.py)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+  # SSE2 intrinsics are translated to WebAssembly's 128-bit vectors.
+  target_compile_options(vexlo_flags INTERFACE -msimd128 -msse2)
+  # The heap grows as the program asks, as it does on the desktop.
+  target_link_options(vexlo_flags INTERFACE -sALLOW_MEMORY_GROWTH=1)
+else()
+  target_compile_options(vexlo_flags INTERFACE -finput-charset=UTF-8 -fexec-charset=CP932)
+endif()
 if(WIN32)
   # The executable carries its C and C++ run-time: no DLL beside it.
   target_link_options(vexlo_flags INTERFACE -static -static-libgcc -static-libstdc++)
@@ -37,4 +50,8 @@ function(vexlo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vexlo_flags ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(EMSCRIPTEN)
+    # Under node, on the real file system (the fixtures, the data).
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  endif()
 endfunction()

@@ -19,7 +19,9 @@
 //                       are held in place so the load stays full.
 //
 // Counters: frames_per_second, and budget_ratio = time per frame / (1/60 s):
-// below 1 the frame fits in a 60 Hz refresh. The frame pacing (the sleep
+// below 1 the frame fits in a 60 Hz refresh; BM_DrawAndPresent's
+// processor_ms, the processor time of a frame also where Google Benchmark
+// has only the wall clock (WebAssembly, see ProcessorTime.h). The frame pacing (the sleep
 // until the next vertical blank, idle time by design) is switched off: on
 // the virtual clock it would sleep in real time while its clock stands
 // still. The virtual clock moves one refresh per frame, so the game's
@@ -37,6 +39,7 @@
 #include <chrono>
 
 #include "bench/support/FullGameFrame.h"
+#include "bench/support/ProcessorTime.h"
 #include "engine/platform/headless/HeadlessClock.h"
 
 namespace {
@@ -80,6 +83,7 @@ void BM_DrawAndPresent(benchmark::State& state) {
   if (!Ready(state)) return;
   GamePhase* game = InstallFullGame();
   const auto start = std::chrono::steady_clock::now();
+  const double processorStart = ProcessorSeconds();
   for (auto _ : state) {
     headless::AdvanceClockMicroseconds(REFRESH_MICROSECONDS);
     ClearDrawTarget(nullptr);
@@ -91,6 +95,8 @@ void BM_DrawAndPresent(benchmark::State& state) {
   }
   const double seconds = SecondsSince(start);
   ReportBudget(state, seconds);
+  state.counters["processor_ms"] =
+      benchmark::Counter((ProcessorSeconds() - processorStart) * 1000, benchmark::Counter::kAvgIterations);
   ReleaseAllPhases();
 }
 BENCHMARK(BM_DrawAndPresent)->Unit(benchmark::kMillisecond)->UseRealTime();

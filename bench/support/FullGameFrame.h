@@ -76,7 +76,7 @@ inline bool StartGameEngine() {
 }
 
 // 1 when both sheets loaded (the benchmark ran where data\ holds them).
-inline bool SheetsLoaded() { return glyphs['0'].handle >= 0 && ballSprites[0].handle >= 0; }
+inline bool SheetsLoaded() { return glyphs[static_cast<unsigned char>('0')].handle >= 0 && ballSprites[0].handle >= 0; }
 
 // Every ball slot filled, standing still (vy 0) so that none falls out.
 inline void FillBalls(GamePhase& game) {

@@ -36,11 +36,18 @@ int32_t SizeOf(port::HostHandle handle) {
 
 // The handshake: the previous command has finished before the next is
 // written.
+// The command just posted reaches the reader: the thread wakes, or,
+// without threads, it is served here.
+void Deliver(DiskFile* file) {
+  file->requestEvent.Set();
+  if (DISK_READER_IN_LINE) ServeDiskCommand(file);
+}
+
 void PostCommand(DiskFile* file, int command) {
   file->doneEvent.Wait();
   file->command = command;
   file->doneEvent.Reset();
-  file->requestEvent.Set();
+  Deliver(file);
 }
 
 void PostRead(DiskFile* file, void* destination, int32_t offset, int32_t count) {
@@ -50,7 +57,7 @@ void PostRead(DiskFile* file, void* destination, int32_t offset, int32_t count) 
   file->readCount = count;
   file->command = DISK_COMMAND_READ;
   file->doneEvent.Reset();
-  file->requestEvent.Set();
+  Deliver(file);
 }
 
 void PostSeek(DiskFile* file, int32_t offset) {
@@ -58,11 +65,22 @@ void PostSeek(DiskFile* file, int32_t offset) {
   file->seekOffset = offset;
   file->command = DISK_COMMAND_SEEK;
   file->doneEvent.Reset();
-  file->requestEvent.Set();
+  Deliver(file);
 }
 
 void EndThread(DiskFile* file) {
   if (file->thread.joinable()) file->thread.join();
+}
+
+// The reader thread, where the platform has threads.
+bool StartReader(DiskFile* file) {
+  if (DISK_READER_IN_LINE) return true;
+  try {
+    file->thread = std::thread(RunDiskReaderThread, file);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 DiskFile* OpenDirect(DiskFile* file, const char* path) {
@@ -101,9 +119,7 @@ DiskFile* OpenThreaded(DiskFile* file, const char* path) {
       return nullptr;
     }
   }
-  try {
-    file->thread = std::thread(RunDiskReaderThread, file);
-  } catch (const std::system_error&) {
+  if (!StartReader(file)) {
     MemFree(file->cache);
     WriteLog("ファイルアクセス専用スレッドの作成に失敗しました\n");
     FreeDiskFile(file);

@@ -7,6 +7,9 @@
 // its parameters, resets doneEvent and sets requestEvent. In async mode a
 // read returns as soon as it is posted; its bytes may be used once
 // DiskFileIsIdle reports 1.
+//
+// Where the platform has no threads (DISK_READER_IN_LINE), the commands
+// are served by the caller as they are posted.
 #pragma once
 
 #include <cstdint>
@@ -78,3 +81,18 @@ void DiskFileWaitIdle(DiskFile* file);
 
 // The reader thread's body (DiskReaderThread.cpp).
 void RunDiskReaderThread(DiskFile* file);
+// Serves the command posted to the reader (DiskReaderThread.cpp): the
+// thread's step, or the caller's own on a platform without threads. False
+// when the reader ends (after DISK_COMMAND_QUIT or a failed open).
+bool ServeDiskCommand(DiskFile* file);
+
+// WebAssembly without threads (no SharedArrayBuffer on a plain web host):
+// a threaded file has no reader thread there, and each command is served
+// in line as it is posted. The file keeps its promises: a read counts the
+// bytes it delivered, as the thread's does, and the file is idle again
+// when the call returns.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool DISK_READER_IN_LINE = true;
+#else
+constexpr bool DISK_READER_IN_LINE = false;
+#endif

@@ -1,5 +1,6 @@
 // The reader thread of a threaded DiskFile: serves one command at a time and,
-// with a cache, reads ahead after DISK_CACHE_IDLE_MS without a request.
+// with a cache, reads ahead after DISK_CACHE_IDLE_MS without a request. On a
+// platform without threads the caller serves each command itself.
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +57,46 @@ void ServeRead(DiskFile* file) {
 
 }  // namespace
 
+bool ServeDiskCommand(DiskFile* file) {
+  file->requestEvent.Reset();
+  file->doneEvent.Reset();
+  switch (file->command) {
+    case DISK_COMMAND_OPEN:
+      // Shared for reading, so that the same file can be open twice (an
+      // image loaded twice, a member and its archive probed together).
+      file->threadFile = port::CreateFileA(file->path, port::GENERIC_READ, port::FILE_SHARE_READ, nullptr,
+                                           port::OPEN_EXISTING, port::FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file->threadFile == port::INVALID_HANDLE_VALUE) {
+        file->threadFile = nullptr;
+        file->openFailed = 1;
+        file->threadEnded = 1;
+        file->doneEvent.Set();
+        return false;
+      }
+      break;
+    case DISK_COMMAND_READ:
+      ServeRead(file);
+      break;
+    case DISK_COMMAND_SEEK:
+      SeekThreadFile(file, file->seekOffset);
+      if (file->cache) {
+        file->cacheOffset = file->seekOffset;
+        file->cacheFill = 0;
+      }
+      break;
+    case DISK_COMMAND_QUIT:
+      port::CloseHandle(file->threadFile);
+      file->threadFile = nullptr;
+      file->threadEnded = 1;
+      file->doneEvent.Set();
+      return false;
+    default:
+      break;
+  }
+  file->doneEvent.Set();
+  return true;
+}
+
 void RunDiskReaderThread(DiskFile* file) {
   for (;;) {
     if (file->cache) {
@@ -66,41 +107,6 @@ void RunDiskReaderThread(DiskFile* file) {
     } else {
       file->requestEvent.Wait();
     }
-    file->requestEvent.Reset();
-    file->doneEvent.Reset();
-    switch (file->command) {
-      case DISK_COMMAND_OPEN:
-        // Shared for reading, so that the same file can be open twice (an
-        // image loaded twice, a member and its archive probed together).
-        file->threadFile = port::CreateFileA(file->path, port::GENERIC_READ, port::FILE_SHARE_READ, nullptr,
-                                             port::OPEN_EXISTING, port::FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file->threadFile == port::INVALID_HANDLE_VALUE) {
-          file->threadFile = nullptr;
-          file->openFailed = 1;
-          file->threadEnded = 1;
-          file->doneEvent.Set();
-          return;
-        }
-        break;
-      case DISK_COMMAND_READ:
-        ServeRead(file);
-        break;
-      case DISK_COMMAND_SEEK:
-        SeekThreadFile(file, file->seekOffset);
-        if (file->cache) {
-          file->cacheOffset = file->seekOffset;
-          file->cacheFill = 0;
-        }
-        break;
-      case DISK_COMMAND_QUIT:
-        port::CloseHandle(file->threadFile);
-        file->threadFile = nullptr;
-        file->threadEnded = 1;
-        file->doneEvent.Set();
-        return;
-      default:
-        break;
-    }
-    file->doneEvent.Set();
+    if (!ServeDiskCommand(file)) return;
   }
 }

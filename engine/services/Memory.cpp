@@ -239,9 +239,14 @@ void AfterOperation() {
   if (checkEachOperation) MemCheck();
 }
 
+// Whether a block of SIZE caller's bytes can be asked of the heap: its size
+// field holds 32 bits, and the header added to it must not wrap size_t
+// round (a 32-bit size_t, as WebAssembly's, would ask for a tiny block).
+bool Allocatable(size_t size) { return size <= UINT32_MAX && size <= SIZE_MAX - sizeof(BlockHeader); }
+
 void* AllocateLocked(size_t size, const char* sourceName, int line) {
   BlockHeader* header = nullptr;
-  if (size <= UINT32_MAX) header = static_cast<BlockHeader*>(HeapAllocate(size + sizeof(BlockHeader)));
+  if (Allocatable(size)) header = static_cast<BlockHeader*>(HeapAllocate(size + sizeof(BlockHeader)));
   if (header == nullptr) {
     MemDump();
     MemCheck();
@@ -297,7 +302,7 @@ void* MemRealloc(void* block, size_t size, const char* sourceName, int line) {
   BlockHeader* older = header->fields.next;
   BlockHeader* newer = header->fields.prev;
   BlockHeader* moved = nullptr;
-  if (size <= UINT32_MAX) moved = static_cast<BlockHeader*>(HeapResize(header, size + sizeof(BlockHeader)));
+  if (Allocatable(size)) moved = static_cast<BlockHeader*>(HeapResize(header, size + sizeof(BlockHeader)));
   if (moved == nullptr) {
     MemDump();
     return nullptr;

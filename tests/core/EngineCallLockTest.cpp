@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/Threads.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,6 +49,7 @@ TEST_F(EngineCallLockTest, OwnerNestsAndReleasesOnlyAtTheOutermostLeave) {
 }
 
 TEST_F(EngineCallLockTest, WaitingThreadsAreServedInArrivalOrder) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   EnterEngineCall();
   std::mutex orderMutex;
   std::vector<int> order;
@@ -70,6 +73,7 @@ TEST_F(EngineCallLockTest, WaitingThreadsAreServedInArrivalOrder) {
 }
 
 TEST_F(EngineCallLockTest, ThreadFindingTheLockFreeDoesNotOvertakeTheQueue) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   // The main thread holds the lock while a waiter queues; after the release
   // (and before the woken waiter runs) the main thread asks again and must
   // line up behind the waiter.
@@ -101,6 +105,7 @@ TEST_F(EngineCallLockTest, ThreadFindingTheLockFreeDoesNotOvertakeTheQueue) {
 }
 
 TEST_F(EngineCallLockTest, QueueEventsSurviveManyRounds) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   // Entries move down the queue with their events; after many waits every
   // entry must still have a working event of its own.
   std::atomic<int> total{0};

@@ -8,6 +8,7 @@
 
 #include "engine/core/MessagePump.h"
 #include "tests/core/EngineFixture.h"
+#include "tests/support/Threads.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST_F(PumpTest, ClosingTheWindowEndsThisAndEveryLaterCall) {
 }
 
 TEST_F(PumpTest, InactiveWindowHoldsThePumpUntilActivation) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   const int before = NowMilliseconds(0);
   std::atomic<bool> reactivated{false};
   headless::LoseFocus(mainWindow);
@@ -81,6 +83,7 @@ TEST_F(PumpTest, InactiveWindowHoldsThePumpUntilActivation) {
 }
 
 TEST_F(PumpTest, EndWhileInactiveReleasesTheHold) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   headless::LoseFocus(mainWindow);
   std::thread user([] {
     std::this_thread::sleep_for(100ms);
@@ -110,6 +113,7 @@ void ExpectHeldUntilActivation(const char* name, Call call) {
 }
 
 TEST_F(PumpTest, DrawingAndInputCallsWaitWhileInactive) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   ExpectHeldUntilActivation("WaitWhileInactive", [] { WaitWhileInactive(); });
   ExpectHeldUntilActivation("PaintBox", [] { PaintBox(0, 0, 10, 10, 0xFFFFFF, 1); });
   ExpectHeldUntilActivation("IsKeyDown", [] { IsKeyDown(1); });
@@ -135,6 +139,7 @@ TEST_F(PumpTest, NoWaitInsideThePaintMessage) {
 using PumpWithoutWindowTest = EngineFixture;
 
 TEST_F(PumpWithoutWindowTest, NothingToWaitFor) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   mainWindowState = MainWindowState{};  // as at process start: no window, not active
   std::atomic<bool> returned{false};
   std::atomic<bool> released{false};
@@ -153,6 +158,7 @@ TEST_F(PumpWithoutWindowTest, NothingToWaitFor) {
 }
 
 TEST_F(PumpTest, AnotherThreadMakesOnePassAndReturns) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   Queue(2);
   std::thread other([] {
     // Another thread's queue is empty; it returns at once, leaving the

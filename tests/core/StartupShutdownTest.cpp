@@ -32,7 +32,10 @@ const std::vector<std::string> WINDOWED_TRANSCRIPT = {
     "\tＣＰＵベンダ：VexloVirtual",
     "\tＣＰＵ名：Vexlo Virtual Processor",
     "ＣＯＭの初期化... 成功しました",
-    "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB ",
+    // GlobalMemoryStatus's sizes are size_t: a 32-bit program (WebAssembly)
+    // sees the 8 GiB and 4 GiB of the headless system as the largest size.
+    sizeof(size_t) == 8 ? "メモリ総量:8192.00MB  空きメモリ領域:4096.00MB "
+                        : "メモリ総量:4096.00MB  空きメモリ領域:4096.00MB ",
     "ソフトの二重起動検査... 二重起動はされていませんでした",
     "ウインドウクラスを登録します... 登録に成功しました",
     "ウインドウモード起動用のウインドウを作成します",
@@ -368,22 +371,25 @@ INSTANTIATE_TEST_SUITE_P(
 // FatalError ends the process with -1 after the full shut-down; checked in
 // a child process (the test program run again for this one test).
 #if defined(_WIN32)
-constexpr int FATAL_EXIT_CODE = -1;
+[[maybe_unused]] constexpr int FATAL_EXIT_CODE = -1;
 #else
-constexpr int FATAL_EXIT_CODE = 255;
+[[maybe_unused]] constexpr int FATAL_EXIT_CODE = 255;
 #endif
 
-void StartAndFail() {
+[[maybe_unused]] void StartAndFail() {
   ChangeWindowMode(1);
   if (StartupEngine() != 0) std::exit(3);
   FatalErrorf("回復できない失敗 %d", 7);
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: none under WebAssembly
 TEST_F(StartupTest, FatalErrorEndsTheProcessWithMinusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StartAndFail(), ::testing::ExitedWithCode(FATAL_EXIT_CODE), "");
 }
+#endif  // GTEST_HAS_DEATH_TEST
 
+#if GTEST_HAS_DEATH_TEST  // a child process: none under WebAssembly
 TEST_F(StartupTest, FatalErrorLogsAndShutsDownFirst) {
   // The child's log is left in this test's directory.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -394,5 +400,6 @@ TEST_F(StartupTest, FatalErrorLogsAndShutsDownFirst) {
   EXPECT_GT(FindLine(lines, "ウインドウが破棄されようとしています", fatal), fatal);
   EXPECT_GT(FindLine(lines, "ＣＯＭを終了... 完了", fatal), fatal);
 }
+#endif  // GTEST_HAS_DEATH_TEST
 
 }  // namespace

@@ -8,9 +8,9 @@ namespace {
 
 // ExitProcess(-1) as the test harness sees it.
 #ifdef _WIN32
-constexpr int FATAL_EXIT_CODE = -1;
+[[maybe_unused]] constexpr int FATAL_EXIT_CODE = -1;
 #else
-constexpr int FATAL_EXIT_CODE = 255;
+[[maybe_unused]] constexpr int FATAL_EXIT_CODE = 255;
 #endif
 
 // Works on the process's graph table directly and leaves it empty.
@@ -111,6 +111,7 @@ TEST_F(GraphHandles, AFullSpanSearchesTheFirstEmptySlot) {
   EXPECT_EQ(GraphSlot(refill->handle), 12);
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: none under WebAssembly
 TEST_F(GraphHandles, OneMoreThanTheTableHoldsEndsTheProcess) {
   EXPECT_EXIT(
       {
@@ -118,5 +119,6 @@ TEST_F(GraphHandles, OneMoreThanTheTableHoldsEndsTheProcess) {
       },
       ::testing::ExitedWithCode(FATAL_EXIT_CODE), "");
 }
+#endif  // GTEST_HAS_DEATH_TEST
 
 }  // namespace

@@ -166,13 +166,14 @@ struct FatalCase {
 class FatalDeviceStep : public inputtest::DirectInputTest,
                         public ::testing::WithParamInterface<FatalCase> {};
 
-void StartWithDirectInput8AndFail() {
+[[maybe_unused]] void StartWithDirectInput8AndFail() {
   headless::SetExitHandler(inputtest::ReportLiveObjectsAtExit);
   ChangeWindowMode(1);
   StartupEngine();
   std::exit(3);  // not reached: the set-up ends the process
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: none under WebAssembly
 TEST_P(FatalDeviceStep, ReleasesWhatWasMadeAndEndsTheProgram) {
   const FatalCase& c = GetParam();
   Offer(false, true, {headless::ScriptedPad{}}, {c.failure});
@@ -201,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"KeyboardAcquiredTwice", {"Acquire", "keyboard", "", 2},
                   "キーボードデバイスの取得に失敗しました"}),
     [](const ::testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
+#endif  // GTEST_HAS_DEATH_TEST
 
 using DirectInputKeyboard = inputtest::DirectInputTest;
 

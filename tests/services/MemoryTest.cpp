@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/services/Memory.h"
 #include "tests/services/LogCapture.h"
+#include "tests/support/Threads.h"
 
 namespace {
 
@@ -294,6 +295,7 @@ TEST_F(MemoryTest, BlocksAreAlignedForAnyType) {
 }
 
 TEST_F(MemoryTest, ThreadsAllocatingAtOnceKeepTheListAndTotals) {
+  VEXLO_SKIP_WITHOUT_THREADS();
   const MemStatistics before = MemReadStatistics();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {

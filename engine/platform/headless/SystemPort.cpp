@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -242,12 +243,16 @@ int GlobalMemoryStatusEx(MemoryStatusEx* status) {
   return 1;
 }
 
+// The sizes are size_t: one that does not fit (a 32-bit program on a
+// machine of more than 4 GiB) is reported as the largest, as Windows
+// reports -1 for an overflow.
 void GlobalMemoryStatus(MemoryStatus* status) {
   if (status == nullptr) return;
-  *status = MemoryStatus{sizeof(MemoryStatus), 50, static_cast<size_t>(Script().totalPhysical),
-                         static_cast<size_t>(Script().availablePhysical),
-                         static_cast<size_t>(Script().totalPhysical * 2),
-                         static_cast<size_t>(Script().availablePhysical * 2), 0, 0};
+  const auto fit = [](uint64_t bytes) {
+    return static_cast<size_t>(std::min<uint64_t>(bytes, std::numeric_limits<size_t>::max()));
+  };
+  *status = MemoryStatus{sizeof(MemoryStatus), 50, fit(Script().totalPhysical), fit(Script().availablePhysical),
+                         fit(Script().totalPhysical * 2), fit(Script().availablePhysical * 2), 0, 0};
 }
 
 uint32_t GetOEMCP() { return Script().oemCodePage; }

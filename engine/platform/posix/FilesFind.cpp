@@ -2,7 +2,6 @@
 // over readdir, with Windows' wildcard rules (* and ?, case-insensitive) and
 // names converted to code page 932. Entries come sorted by name, "." and
 // ".." first (the root has neither), so listings are the same on every run.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -89,23 +88,55 @@ FileTime FileTimeOf(int64_t seconds, int64_t nanoseconds) {
   return FileTime{static_cast<uint32_t>(ticks), static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32)};
 }
 
-bool DescribeEntry(const std::string& hostPath, const std::string& cp932Name, FindData* data) {
+// What the listing shows of an entry: its kind, mode, size and times, the
+// creation time being the last write where the system keeps no birth time.
+struct EntryStatus {
+  uint32_t mode = 0;
+  uint64_t size = 0;
+  FileTime written{}, accessed{}, created{};
+};
+
+#if defined(STATX_BASIC_STATS)
+bool StatusOf(const std::string& hostPath, EntryStatus* status) {
   struct statx info;
   if (statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) return false;
+  status->mode = info.stx_mode;
+  status->size = info.stx_size;
+  status->written = FileTimeOf(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
+  status->accessed = FileTimeOf(info.stx_atime.tv_sec, info.stx_atime.tv_nsec);
+  status->created = (info.stx_mask & STATX_BTIME) ? FileTimeOf(info.stx_btime.tv_sec, info.stx_btime.tv_nsec)
+                                                  : status->written;
+  return true;
+}
+#else
+// Without statx (emscripten's libc): stat, which has no birth time.
+bool StatusOf(const std::string& hostPath, EntryStatus* status) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) return false;
+  status->mode = info.st_mode;
+  status->size = static_cast<uint64_t>(info.st_size);
+  status->written = FileTimeOf(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+  status->accessed = FileTimeOf(info.st_atim.tv_sec, info.st_atim.tv_nsec);
+  status->created = status->written;
+  return true;
+}
+#endif
+
+bool DescribeEntry(const std::string& hostPath, const std::string& cp932Name, FindData* data) {
+  EntryStatus info;
+  if (!StatusOf(hostPath, &info)) return false;
   std::memset(data, 0, sizeof *data);
-  bool directory = S_ISDIR(info.stx_mode);
-  bool writable = (info.stx_mode & 0222) != 0;
+  bool directory = S_ISDIR(info.mode);
+  bool writable = (info.mode & 0222) != 0;
   data->dwFileAttributes = directory ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (!writable) data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
   if (data->dwFileAttributes == 0) data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
-  data->ftLastWriteTime = FileTimeOf(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
-  data->ftLastAccessTime = FileTimeOf(info.stx_atime.tv_sec, info.stx_atime.tv_nsec);
-  data->ftCreationTime = (info.stx_mask & STATX_BTIME)
-                             ? FileTimeOf(info.stx_btime.tv_sec, info.stx_btime.tv_nsec)
-                             : data->ftLastWriteTime;
+  data->ftLastWriteTime = info.written;
+  data->ftLastAccessTime = info.accessed;
+  data->ftCreationTime = info.created;
   if (!directory) {
-    data->nFileSizeLow = static_cast<uint32_t>(info.stx_size);
-    data->nFileSizeHigh = static_cast<uint32_t>(info.stx_size >> 32);
+    data->nFileSizeLow = static_cast<uint32_t>(info.size);
+    data->nFileSizeHigh = static_cast<uint32_t>(info.size >> 32);
   }
   std::memcpy(data->cFileName, cp932Name.c_str(), cp932Name.size() + 1);
   return true;
@@ -136,13 +167,12 @@ HostHandle FindFirstFileA(const char* pattern, FindData* data) {
   std::string hostDirectory;
   if (!filesview::HostPathOf(directory.empty() ? "." : directory.c_str(), false, &hostDirectory))
     return INVALID_HANDLE_VALUE;
-  DIR* listing = opendir(hostDirectory.c_str());
-  if (!listing) return INVALID_HANDLE_VALUE;
+  std::vector<std::string> hostNames;
+  if (!filesview::ListDirectory(hostDirectory, &hostNames)) return INVALID_HANDLE_VALUE;
 
   auto* find = new PosixFind{{}, 0};
   bool atRoot = hostDirectory == "/";
-  while (dirent* entry = readdir(listing)) {
-    std::string hostName = entry->d_name;
+  for (const std::string& hostName : hostNames) {
     if (atRoot && (hostName == "." || hostName == "..")) continue;
     std::string name;
     if (!filesview::Utf8ToCp932(hostName, &name) || name.size() >= MAX_PATH) continue;
@@ -151,7 +181,6 @@ HostHandle FindFirstFileA(const char* pattern, FindData* data) {
     std::string hostPath = (atRoot ? "/" : hostDirectory + "/") + hostName;
     if (DescribeEntry(hostPath, name, &found)) find->entries.push_back(found);
   }
-  closedir(listing);
   if (find->entries.empty()) {
     delete find;
     return INVALID_HANDLE_VALUE;

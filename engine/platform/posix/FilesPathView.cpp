@@ -3,11 +3,15 @@
 
 #include <dirent.h>
 #include <iconv.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,7 +22,14 @@ namespace {
 // concurrently and an iconv_t must not be shared between threads.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
+    // Code page 932 extends Shift_JIS (NEC's and IBM's rows): a C library
+    // that does not know it by name (emscripten's) converts by Shift_JIS,
+    // which covers every character but those rows.
+    if (handle != reinterpret_cast<iconv_t>(-1)) return;
+    const bool toCp932 = std::strcmp(to, "CP932") == 0;
+    handle = iconv_open(toCp932 ? "SHIFT_JIS" : to, toCp932 ? from : "SHIFT_JIS");
+  }
   ~Converter() {
     if (handle != reinterpret_cast<iconv_t>(-1)) iconv_close(handle);
   }
@@ -50,6 +61,29 @@ class Converter {
  private:
   iconv_t handle;
 };
+
+#if defined(__EMSCRIPTEN__)
+// The names in a directory as emscripten's file system lists them, each
+// ended by a NUL, into buffer when they fit in its size; the bytes they
+// need, or -1 when the directory cannot be listed. Its readdir looks every
+// name up as it goes and, at a name removed since the directory was read,
+// ends as if the listing were complete: on node's file system, in a
+// directory other processes change (/tmp), names went missing. This
+// listing looks nothing up.
+EM_JS(int, vexlo_list_directory, (const char* path, char* buffer, int size), {
+  var names;
+  try {
+    names = FS.readdir(UTF8ToString(path));
+  } catch (e) {
+    return -1;
+  }
+  var end = String.fromCharCode(0);
+  var text = names.join(end) + end;
+  var needed = lengthBytesUTF8(text);
+  if (needed < size) stringToUTF8(text, buffer, size);
+  return needed;
+});
+#endif
 
 bool IsAscii(const std::string& text) {
   for (unsigned char c : text)
@@ -88,17 +122,15 @@ bool FindEntryIgnoringCase(const std::string& directory, const std::string& name
     *found = name;
     return true;
   }
-  DIR* listing = opendir(directory.c_str());
-  if (!listing) return false;
+  std::vector<std::string> names;
+  if (!ListDirectory(directory, &names)) return false;
   bool any = false;
-  while (dirent* entry = readdir(listing)) {
-    std::string candidate = entry->d_name;
+  for (const std::string& candidate : names) {
     if (SameNameIgnoringCase(candidate, name) && (!any || candidate < *found)) {
       *found = candidate;
       any = true;
     }
   }
-  closedir(listing);
   return any;
 }
 
@@ -127,6 +159,29 @@ bool Utf8ToCp932(const std::string& text, std::string* out) {
   }
   thread_local Converter converter("CP932", "UTF-8");
   return converter.Run(text, out);
+}
+
+bool ListDirectory(const std::string& hostDirectory, std::vector<std::string>* names) {
+  names->clear();
+#if defined(__EMSCRIPTEN__)
+  // The buffer is made as large as the listing asks, again if the
+  // directory grew meanwhile.
+  std::vector<char> listing(4096);
+  int needed = 0;
+  while ((needed = vexlo_list_directory(hostDirectory.c_str(), listing.data(), int(listing.size()))) >=
+         int(listing.size()))
+    listing.resize(size_t(needed) + 1);
+  if (needed < 0) return false;
+  for (const char* name = listing.data(); name < listing.data() + needed; name += std::strlen(name) + 1)
+    names->push_back(name);
+  return true;
+#else
+  DIR* listing = opendir(hostDirectory.c_str());
+  if (!listing) return false;
+  while (const dirent* entry = readdir(listing)) names->push_back(entry->d_name);
+  closedir(listing);
+  return true;
+#endif
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace filesview {
 
@@ -22,6 +23,11 @@ bool HostPathOf(const char* windowsPath, bool lastMayBeNew, std::string* hostPat
 // The Windows form (code page 932, "Z:\..." with backslashes) of an absolute
 // host path; false when a name has no code page 932 form.
 bool WindowsPathOf(const std::string& hostPath, std::string* windowsPath);
+
+// The names in a host directory ("." and ".." among them), every one that
+// is there while it is listed, whatever else comes and goes in it; false
+// when it cannot be listed.
+bool ListDirectory(const std::string& hostDirectory, std::vector<std::string>* names);
 
 // ASCII-only case-insensitive equality, the rule names are matched by.
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);

@@ -1,6 +1,7 @@
-// Direct3D 9 on Linux: there is no d3d9.dll, so the library never loads and
-// the display set-up takes the software renderer. The functions behind it
-// exist for the link and answer "not available".
+// Direct3D 9 where the platform has none (Linux, the web): there is no
+// d3d9.dll, so the library never loads and the display set-up takes the
+// software renderer. The functions behind it exist for the link and answer
+// "not available".
 #include "engine/platform/Direct3D9Port.h"
 
 namespace port {

@@ -1,7 +1,7 @@
-// Linux has no DirectInput: CoCreateDirectInput answers as for a class that
-// is not registered, so the input layer takes the system key state; no
-// object, device or effect is ever made, and their methods refuse. The
-// events are real: a flag with a condition variable.
+// Linux and the web have no DirectInput: CoCreateDirectInput answers as for
+// a class that is not registered, so the input layer takes the system key
+// state; no object, device or effect is ever made, and their methods
+// refuse. The events are real: a flag with a condition variable.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
