@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BmpFile.h"
+
 namespace {
 
 constexpr int WIDTH = 320, HEIGHT = 180;
@@ -39,29 +41,6 @@ Color Scene(int x, int y) {
   return Mix(skyTop, skyLow, y / horizon);
 }
 
-// A 24-bit BMP, rows bottom up (320 pixels of 3 bytes need no padding).
-bool WriteBmp(const char* path, const std::vector<unsigned char>& bgr) {
-  const unsigned pixelBytes = WIDTH * HEIGHT * 3;
-  unsigned char header[54] = {'B', 'M'};
-  auto put32 = [&header](int at, unsigned value) {
-    for (int i = 0; i < 4; ++i) header[at + i] = (unsigned char)(value >> (8 * i));
-  };
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, WIDTH);
-  put32(22, HEIGHT);
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  for (int y = HEIGHT - 1; y >= 0 && written; --y)
-    written = std::fwrite(&bgr[size_t(y * WIDTH) * 3], 1, WIDTH * 3, file) == WIDTH * 3;
-  return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,16 +48,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_picture OUT.bmp\n");
     return 2;
   }
-  std::vector<unsigned char> bgr(WIDTH * HEIGHT * 3);
+  std::vector<unsigned char> rgb(WIDTH * HEIGHT * 3);
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x) {
       const Color color = Scene(x, y);
-      unsigned char* pixel = &bgr[size_t(y * WIDTH + x) * 3];
-      pixel[0] = (unsigned char)color.b;  // BMP stores blue, green, red
+      unsigned char* pixel = &rgb[size_t(y * WIDTH + x) * 3];
+      pixel[0] = (unsigned char)color.r;
       pixel[1] = (unsigned char)color.g;
-      pixel[2] = (unsigned char)color.r;
+      pixel[2] = (unsigned char)color.b;
     }
-  if (!WriteBmp(argv[1], bgr)) {
+  if (!WriteBmp(argv[1], rgb, WIDTH, HEIGHT)) {
     std::fprintf(stderr, "make_picture: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -7,40 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "BmpFile.h"
+
 namespace {
 
 constexpr int SIZE = 64;
-
-// A 24-bit BMP, rows bottom up (64 pixels of 3 bytes need no padding).
-bool WriteBmp(const char* path, const std::vector<unsigned char>& rgb) {
-  const unsigned pixelBytes = SIZE * SIZE * 3;
-  unsigned char header[54] = {'B', 'M'};
-  auto put32 = [&header](int at, unsigned value) {
-    for (int i = 0; i < 4; ++i) header[at + i] = (unsigned char)(value >> (8 * i));
-  };
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, SIZE);
-  put32(22, SIZE);
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  for (int y = SIZE - 1; y >= 0 && written; --y) {
-    unsigned char row[SIZE * 3];
-    for (int x = 0; x < SIZE; ++x) {
-      const unsigned char* pixel = &rgb[size_t(y * SIZE + x) * 3];
-      row[x * 3 + 0] = pixel[2];  // BMP stores blue, green, red
-      row[x * 3 + 1] = pixel[1];
-      row[x * 3 + 2] = pixel[0];
-    }
-    written = std::fwrite(row, 1, sizeof row, file) == sizeof row;
-  }
-  return std::fclose(file) == 0 && written;
-}
 
 }  // namespace
 
@@ -62,7 +33,7 @@ int main(int argc, char** argv) {
       pixel[1] = (unsigned char)(60 + 190 * light * light);
       pixel[2] = (unsigned char)(20 + 150 * light * light * light);
     }
-  if (!WriteBmp(argv[1], rgb)) {
+  if (!WriteBmp(argv[1], rgb, SIZE, SIZE)) {
     std::fprintf(stderr, "make_ball: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "BmpFile.h"
+
 namespace {
 
 constexpr int CELL_WIDTH = 12, CELL_HEIGHT = 16, COLUMNS = 16, ROWS = 6;
@@ -78,38 +80,6 @@ const Glyph GLYPHS[] = {
     {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
     {'\\', {".....", "#....", ".#...", "..#..", "...#.", "....#", "....."}},
 };
-
-// A 24-bit BMP, rows bottom up, each padded to four bytes.
-bool WriteBmp(const char* path, const std::vector<unsigned char>& rgb, int width, int height) {
-  const int pitch = (width * 3 + 3) / 4 * 4;
-  const unsigned pixelBytes = unsigned(pitch * height);
-  unsigned char header[54] = {'B', 'M'};
-  auto put32 = [&header](int at, unsigned value) {
-    for (int i = 0; i < 4; ++i) header[at + i] = (unsigned char)(value >> (8 * i));
-  };
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, unsigned(width));
-  put32(22, unsigned(height));
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  std::vector<unsigned char> row(size_t(pitch), 0);
-  for (int y = height - 1; y >= 0 && written; --y) {
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* pixel = &rgb[size_t(y * width + x) * 3];
-      row[size_t(x) * 3 + 0] = pixel[2];  // BMP stores blue, green, red
-      row[size_t(x) * 3 + 1] = pixel[1];
-      row[size_t(x) * 3 + 2] = pixel[0];
-    }
-    written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
-  }
-  return std::fclose(file) == 0 && written;
-}
 
 void DrawGlyph(std::vector<unsigned char>& rgb, const Glyph& glyph) {
   const int cell = glyph.character - 32;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BmpFile.h"
+
 namespace {
 
 constexpr int CELL = 48, COLUMNS = 4, ROWS = 4;
@@ -88,38 +90,6 @@ void DrawFigure(Canvas& canvas, int left, int top, Facing facing, int step) {
   if (facing == RIGHT) canvas.Fill(cx + 5, headY, 3, 4, EYES);
 }
 
-// A 24-bit BMP, rows bottom up, each padded to four bytes.
-bool WriteBmp(const char* path, const std::vector<unsigned char>& rgb) {
-  const int pitch = (WIDTH * 3 + 3) / 4 * 4;
-  const unsigned pixelBytes = unsigned(pitch * HEIGHT);
-  unsigned char header[54] = {'B', 'M'};
-  auto put32 = [&header](int at, unsigned value) {
-    for (int i = 0; i < 4; ++i) header[at + i] = (unsigned char)(value >> (8 * i));
-  };
-  put32(2, 54 + pixelBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, WIDTH);
-  put32(22, HEIGHT);
-  header[26] = 1;   // planes
-  header[28] = 24;  // bits per pixel
-  put32(34, pixelBytes);
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-  std::vector<unsigned char> row(size_t(pitch), 0);
-  for (int y = HEIGHT - 1; y >= 0 && written; --y) {
-    for (int x = 0; x < WIDTH; ++x) {
-      const unsigned char* pixel = &rgb[size_t(y * WIDTH + x) * 3];
-      row[size_t(x) * 3 + 0] = pixel[2];  // BMP stores blue, green, red
-      row[size_t(x) * 3 + 1] = pixel[1];
-      row[size_t(x) * 3 + 2] = pixel[0];
-    }
-    written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
-  }
-  return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +101,7 @@ int main(int argc, char** argv) {
   for (int row = 0; row < ROWS; ++row)
     for (int step = 0; step < COLUMNS; ++step)
       DrawFigure(canvas, step * CELL, row * CELL, Facing(row), step);
-  if (!WriteBmp(argv[1], canvas.rgb)) {
+  if (!WriteBmp(argv[1], canvas.rgb, WIDTH, HEIGHT)) {
     std::fprintf(stderr, "make_sheet: cannot write %s\n", argv[1]);
     return 1;
   }
