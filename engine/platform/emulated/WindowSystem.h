@@ -1,8 +1,9 @@
-// The part of the window system that the adapters emulating it (headless
-// and sdl) share: one lock over their window records, the message queues
-// and the timers; messages sent to window procedures; the default window
-// procedure's closing and painting. The adapter keeps its windows; each
-// window record starts with the WindowBasics this part reads.
+// The part of the window system that the adapters emulating it (headless,
+// sdl and web) share: one lock over their window records, the message
+// queues and the timers; messages sent to window procedures; the default
+// window procedure's closing and painting. The adapter keeps its windows
+// (in a WindowTable.h); each window record starts with the WindowBasics
+// this part reads.
 #pragma once
 
 #include <cstdint>

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <thread>
 
 #include "engine/platform/emulated/GdiHandles.h"
 #include "engine/platform/emulated/MessageQueue.h"
 #include "engine/platform/emulated/WindowGeometry.h"
 #include "engine/platform/emulated/WindowSystem.h"
+#include "engine/platform/emulated/WindowTable.h"
 #include "engine/platform/emulated/WindowTimers.h"
 #include "engine/platform/headless/HeadlessWindow.h"
 
@@ -23,11 +23,6 @@ constexpr int FRAME = 3;
 constexpr int CAPTION = 23;
 constexpr int CLIENT_EDGE = 2;
 
-struct WindowClassRecord {
-  std::string name;
-  port::WindowProcedure procedure;
-};
-
 struct WindowRecord : emulated::WindowBasics {
   std::string className, caption;
   uint32_t style = 0, exStyle = 0;
@@ -37,12 +32,12 @@ struct WindowRecord : emulated::WindowBasics {
   bool shownOnce = false;
 };
 
+using WindowTable = emulated::WindowTable<WindowRecord>;
+
 struct State {
   headless::WindowScript script;
   std::vector<headless::WindowCall> calls;
-  std::map<std::string, WindowClassRecord> classes;
-  std::map<uintptr_t, WindowRecord> windows;
-  uintptr_t nextHandle = 0x1000;
+  WindowTable table;
   int cursorCount = 0;
   port::WindowHandle activeWindow = nullptr;
 };
@@ -59,13 +54,10 @@ void Record(const char* name, std::string text, std::vector<long long> args) {
   S().calls.push_back(headless::WindowCall{name, std::move(text), std::move(args)});
 }
 
-uintptr_t Key(port::WindowHandle window) { return reinterpret_cast<uintptr_t>(window); }
-port::WindowHandle Handle(uintptr_t key) { return reinterpret_cast<port::WindowHandle>(key); }
+constexpr auto Key = &WindowTable::Key;
+constexpr auto Handle = &WindowTable::Handle;
 
-WindowRecord* Find(port::WindowHandle window) {
-  auto it = S().windows.find(Key(window));
-  return it == S().windows.end() ? nullptr : &it->second;
-}
+WindowRecord* Find(port::WindowHandle window) { return S().table.Find(window); }
 
 // The frame around the client area for a style: left, top, right, bottom.
 port::WindowRect Frame(uint32_t style, uint32_t exStyle) {
@@ -92,7 +84,7 @@ port::WindowRect ClientOnScreen(const WindowRecord& w) {
 // A pending WM_PAINT of a window of this thread that the filter admits.
 bool PaintMessage(port::WindowHandle filter, port::WindowMessage* message) {
   if (filter == port::THREAD_MESSAGES_ONLY) return false;
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (w.owner != std::this_thread::get_id() || !w.needsPaint || !w.visible) continue;
     if (filter != nullptr && Key(filter) != key) continue;
     *message = emulated::MakeMessage(Handle(key), port::WM_PAINT, 0, 0);
@@ -202,19 +194,15 @@ uint16_t RegisterClassExA(const WindowClassEx* windowClass) {
   Lock lock(Mutex());
   const std::string name = windowClass->className != nullptr ? windowClass->className : "";
   Record("RegisterClassExA", name, {windowClass->style});
-  if (S().script.registerClassFails || name.empty() || S().classes.count(name) != 0) return 0;
-  S().classes[name] = WindowClassRecord{name, windowClass->procedure};
-  return static_cast<uint16_t>(0xC000 + S().classes.size());
+  if (S().script.registerClassFails) return 0;
+  return S().table.RegisterClass(windowClass->className, windowClass->procedure);
 }
 
 int UnregisterClassA(const char* className, InstanceHandle) {
   Lock lock(Mutex());
   const std::string name = className != nullptr ? className : "";
   Record("UnregisterClassA", name, {});
-  for (const auto& [key, w] : S().windows) {
-    if (w.className == name) return 0;  // still has windows
-  }
-  return S().classes.erase(name) != 0 ? 1 : 0;
+  return S().table.UnregisterClass(className);
 }
 
 WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName,
@@ -224,8 +212,8 @@ WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char
   const std::string name = className != nullptr ? className : "";
   const std::string caption = windowName != nullptr ? windowName : "";
   Record("CreateWindowExA", name + "|" + caption, {exStyle, style, x, y, width, height});
-  auto cls = S().classes.find(name);
-  if (S().script.createWindowFails || cls == S().classes.end()) return nullptr;
+  const WindowProcedure* procedure = S().table.FindClass(className);
+  if (S().script.createWindowFails || procedure == nullptr) return nullptr;
   WindowRecord w;
   w.className = name;
   w.caption = caption;
@@ -235,21 +223,18 @@ WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char
   w.y = y;
   w.width = width;
   w.height = height;
-  w.procedure = cls->second.procedure;
+  w.procedure = *procedure;
   w.owner = std::this_thread::get_id();
   w.visible = (style & WS_VISIBLE) != 0;
   w.topmost = (exStyle & WS_EX_TOPMOST) != 0;
-  const uintptr_t key = S().nextHandle;
-  S().nextHandle += 4;
-  S().windows[key] = w;
-  return Handle(key);
+  return S().table.Add(w);
 }
 
 int DestroyWindow(WindowHandle window) {
   Record("DestroyWindow", "", {});
   return emulated::DestroyEmulatedWindow(window, [](WindowHandle gone) {
     if (S().activeWindow == gone) S().activeWindow = nullptr;
-    S().windows.erase(Key(gone));
+    S().table.Remove(gone);
   });
 }
 
@@ -257,7 +242,7 @@ WindowHandle FindWindowA(const char* className, const char* windowName) {
   Lock lock(Mutex());
   const std::string name = className != nullptr ? className : "";
   Record("FindWindowA", name, {});
-  for (const auto& [key, w] : S().windows) {
+  for (const auto& [key, w] : S().table.All()) {
     if (w.className != name) continue;
     if (windowName != nullptr && w.caption != windowName) continue;
     return Handle(key);

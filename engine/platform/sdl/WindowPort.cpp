@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/platform/emulated/PictureScaling.h"
 #include "engine/platform/emulated/WindowGeometry.h"
 #include "engine/platform/emulated/WindowSystem.h"
+#include "engine/platform/emulated/WindowTable.h"
 #include "engine/platform/emulated/WindowTimers.h"
 #include "engine/platform/posix/FilesPathView.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -50,10 +50,10 @@ struct WindowRecord : emulated::WindowBasics {
   port::WindowRect placed{};
 };
 
+using WindowTable = emulated::WindowTable<WindowRecord>;
+
 struct State {
-  std::map<std::string, port::WindowProcedure> classes;
-  std::map<uintptr_t, WindowRecord> windows;
-  uintptr_t nextHandle = 0x1000;
+  WindowTable table;
   int cursorCount = 0;
   bool cursorSuppressed = false;  // SetCursor(null)
   // The display mode set by ChangeDisplaySettingsA, if any.
@@ -72,16 +72,13 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 // when another instance holds the class's lock).
 port::WindowHandle const FOREIGN_WINDOW = reinterpret_cast<port::WindowHandle>(uintptr_t{0xFFFF0});
 
-uintptr_t Key(port::WindowHandle window) { return reinterpret_cast<uintptr_t>(window); }
-port::WindowHandle Handle(uintptr_t key) { return reinterpret_cast<port::WindowHandle>(key); }
+constexpr auto Key = &WindowTable::Key;
+constexpr auto Handle = &WindowTable::Handle;
 
-WindowRecord* Find(port::WindowHandle window) {
-  auto it = S().windows.find(Key(window));
-  return it == S().windows.end() ? nullptr : &it->second;
-}
+WindowRecord* Find(port::WindowHandle window) { return S().table.Find(window); }
 
 port::WindowHandle FindBySdlId(uint32_t id) {
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (w.sdl != nullptr && SDL_GetWindowID(w.sdl) == id) return Handle(key);
   }
   return nullptr;
@@ -260,7 +257,7 @@ void TranslateEvents() {
         TranslateWindowEvent(event.window);
         break;
       case SDL_QUIT:
-        for (auto& [key, w] : S().windows) emulated::PostToWindow(Handle(key), port::WM_SYSCOMMAND, port::SC_CLOSE, 0);
+        for (auto& [key, w] : S().table.All()) emulated::PostToWindow(Handle(key), port::WM_SYSCOMMAND, port::SC_CLOSE, 0);
         break;
       case SDL_MOUSEMOTION:
         PostMouse(FindBySdlId(event.motion.windowID), port::WM_MOUSEMOVE, event.motion.x, event.motion.y);
@@ -293,7 +290,7 @@ void TranslateEvents() {
 
 bool PaintMessage(port::WindowHandle filter, port::WindowMessage* message) {
   if (filter == port::THREAD_MESSAGES_ONLY) return false;
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (w.owner != std::this_thread::get_id() || !w.needsPaint) continue;
     if (filter != nullptr && Key(filter) != key) continue;
     *message = emulated::MakeMessage(Handle(key), port::WM_PAINT, 0, 0);
@@ -303,7 +300,7 @@ bool PaintMessage(port::WindowHandle filter, port::WindowMessage* message) {
 }
 
 bool OwnsWindows() {
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (w.owner == std::this_thread::get_id()) return true;
   }
   return false;
@@ -339,13 +336,13 @@ bool SetDisplayMode(const emulated::PictureSize* mode) {
   Lock lock(Mutex());
   if (mode == nullptr) {
     S().displayModeSet = false;
-    for (auto& [key, w] : S().windows) UncoverScreen(w);
+    for (auto& [key, w] : S().table.All()) UncoverScreen(w);
     return true;
   }
   if (!VideoReady()) return false;
   S().displayModeSet = true;
   S().displayMode = *mode;
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (HasFullScreenStyle(w) && !CoverScreen(w)) {
       SetDisplayMode(nullptr);
       return false;
@@ -356,7 +353,7 @@ bool SetDisplayMode(const emulated::PictureSize* mode) {
 
 bool CoveredScreen(SDL_Window* window, emulated::PictureSize* screen, port::Point* clientOrigin) {
   Lock lock(Mutex());
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (w.sdl != window || !w.coversScreen) continue;
     *screen = S().displayMode;
     *clientOrigin = port::Point{w.placed.left, w.placed.top};
@@ -384,28 +381,20 @@ namespace port {
 
 uint16_t RegisterClassExA(const WindowClassEx* windowClass) {
   Lock lock(Mutex());
-  if (windowClass->className == nullptr || *windowClass->className == '\0') return 0;
-  if (S().classes.count(windowClass->className) != 0) return 0;
-  S().classes[windowClass->className] = windowClass->procedure;
-  return static_cast<uint16_t>(0xC000 + S().classes.size());
+  return S().table.RegisterClass(windowClass->className, windowClass->procedure);
 }
 
 int UnregisterClassA(const char* className, InstanceHandle) {
   Lock lock(Mutex());
-  if (className == nullptr) return 0;
-  for (const auto& [key, w] : S().windows) {
-    if (w.className == className) return 0;
-  }
-  return S().classes.erase(className) != 0 ? 1 : 0;
+  return S().table.UnregisterClass(className);
 }
 
 WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName,
                              uint32_t style, int x, int y, int width, int height, WindowHandle,
                              void*, InstanceHandle, void*) {
   Lock lock(Mutex());
-  if (className == nullptr) return nullptr;
-  auto cls = S().classes.find(className);
-  if (cls == S().classes.end() || !VideoReady()) return nullptr;
+  const WindowProcedure* procedure = S().table.FindClass(className);
+  if (procedure == nullptr || !VideoReady()) return nullptr;
   const int lockFile = TakeInstanceLock(className);
   if (lockFile < 0) return nullptr;
 
@@ -427,17 +416,15 @@ WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char
   WindowRecord w;
   w.className = className;
   w.sdl = sdl;
-  w.procedure = cls->second;
+  w.procedure = *procedure;
   w.owner = std::this_thread::get_id();
   w.style = style;
   w.exStyle = exStyle;
   w.lockFile = lockFile;
-  const uintptr_t key = S().nextHandle;
-  S().nextHandle += 4;
-  S().windows[key] = w;
-  if (S().displayModeSet && HasFullScreenStyle(w)) CoverScreen(S().windows[key]);
+  const WindowHandle window = S().table.Add(w);
+  if (S().displayModeSet && HasFullScreenStyle(w)) CoverScreen(*Find(window));
   if (style & WS_VISIBLE) SDL_ShowWindow(sdl);
-  return Handle(key);
+  return window;
 }
 
 int DestroyWindow(WindowHandle window) {
@@ -445,14 +432,14 @@ int DestroyWindow(WindowHandle window) {
     WindowRecord* w = Find(gone);
     SDL_DestroyWindow(w->sdl);
     DropInstanceLock(w->lockFile);
-    S().windows.erase(Key(gone));
+    S().table.Remove(gone);
   });
 }
 
 WindowHandle FindWindowA(const char* className, const char* windowName) {
   Lock lock(Mutex());
   if (className == nullptr) return nullptr;
-  for (const auto& [key, w] : S().windows) {
+  for (const auto& [key, w] : S().table.All()) {
     if (w.className != className) continue;
     if (windowName != nullptr && (w.sdl == nullptr || Utf8(windowName) != SDL_GetWindowTitle(w.sdl))) continue;
     return Handle(key);
@@ -584,7 +571,7 @@ int SetForegroundWindow(WindowHandle window) { return BringWindowToTop(window); 
 
 WindowHandle GetForegroundWindow() {
   Lock lock(Mutex());
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_INPUT_FOCUS) return Handle(key);
   }
   return nullptr;
@@ -725,7 +712,7 @@ int GetCursorPos(Point* point) {
   }
   *point = Point{x, y};
   Lock lock(Mutex());
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (!w.coversScreen) continue;
     int left = 0, top = 0;
     SDL_GetWindowPosition(w.sdl, &left, &top);

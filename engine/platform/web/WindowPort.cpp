@@ -8,7 +8,6 @@
 //
 // The program's loop blocks, as on the desktop: the pump lets the browser
 // in (WebPage.h's YieldIfDue) whenever the program has kept it waiting.
-#include <map>
 #include <string>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "engine/platform/emulated/MessageQueue.h"
 #include "engine/platform/emulated/WindowGeometry.h"
 #include "engine/platform/emulated/WindowSystem.h"
+#include "engine/platform/emulated/WindowTable.h"
 #include "engine/platform/emulated/WindowTimers.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebWindows.h"
@@ -33,10 +33,10 @@ struct WindowRecord : emulated::WindowBasics {
   bool minimized = false;
 };
 
+using WindowTable = emulated::WindowTable<WindowRecord>;
+
 struct State {
-  std::map<std::string, port::WindowProcedure> classes;
-  std::map<uintptr_t, WindowRecord> windows;
-  uintptr_t nextHandle = 0x1000;
+  WindowTable table;
   int cursorCount = 0;
   bool displayModeSet = false;
   emulated::PictureSize displayMode{0, 0};
@@ -49,17 +49,14 @@ State& S() {
 }
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-uintptr_t Key(port::WindowHandle window) { return reinterpret_cast<uintptr_t>(window); }
-port::WindowHandle Handle(uintptr_t key) { return reinterpret_cast<port::WindowHandle>(key); }
+constexpr auto Key = &WindowTable::Key;
+constexpr auto Handle = &WindowTable::Handle;
 
-WindowRecord* Find(port::WindowHandle window) {
-  auto it = S().windows.find(Key(window));
-  return it == S().windows.end() ? nullptr : &it->second;
-}
+WindowRecord* Find(port::WindowHandle window) { return S().table.Find(window); }
 
 // The window the page's events go to: the first visible one.
 port::WindowHandle PageWindow() {
-  for (auto& [key, w] : S().windows)
+  for (auto& [key, w] : S().table.All())
     if (w.visible) return Handle(key);
   return nullptr;
 }
@@ -91,7 +88,7 @@ void TranslatePageEvents() {
 
 bool PaintMessage(port::WindowHandle filter, port::WindowMessage* message) {
   if (filter == port::THREAD_MESSAGES_ONLY) return false;
-  for (auto& [key, w] : S().windows) {
+  for (auto& [key, w] : S().table.All()) {
     if (!w.needsPaint) continue;
     if (filter != nullptr && Key(filter) != key) continue;
     *message = emulated::MakeMessage(Handle(key), port::WM_PAINT, 0, 0);
@@ -136,51 +133,41 @@ namespace port {
 
 uint16_t RegisterClassExA(const WindowClassEx* windowClass) {
   Lock lock(Mutex());
-  if (windowClass->className == nullptr || *windowClass->className == '\0') return 0;
-  if (S().classes.count(windowClass->className) != 0) return 0;
-  S().classes[windowClass->className] = windowClass->procedure;
-  return static_cast<uint16_t>(0xC000 + S().classes.size());
+  return S().table.RegisterClass(windowClass->className, windowClass->procedure);
 }
 
 int UnregisterClassA(const char* className, InstanceHandle) {
   Lock lock(Mutex());
-  if (className == nullptr) return 0;
-  for (const auto& [key, w] : S().windows)
-    if (w.className == className) return 0;
-  return S().classes.erase(className) != 0 ? 1 : 0;
+  return S().table.UnregisterClass(className);
 }
 
 WindowHandle CreateWindowExA(uint32_t exStyle, const char* className, const char* windowName,
                              uint32_t style, int x, int y, int width, int height, WindowHandle,
                              void*, InstanceHandle, void*) {
   Lock lock(Mutex());
-  if (className == nullptr) return nullptr;
-  auto cls = S().classes.find(className);
-  if (cls == S().classes.end()) return nullptr;
+  const WindowProcedure* procedure = S().table.FindClass(className);
+  if (procedure == nullptr) return nullptr;
   webpage::ListenToPage();
   WindowRecord w;
   w.className = className;
   w.title = windowName != nullptr ? windowName : "";
-  w.procedure = cls->second;
+  w.procedure = *procedure;
   w.owner = std::this_thread::get_id();
   w.style = style;
   w.exStyle = exStyle;
   w.rect = WindowRect{x, y, x + width, y + height};
   w.visible = (style & WS_VISIBLE) != 0;
-  const uintptr_t key = S().nextHandle;
-  S().nextHandle += 4;
-  S().windows[key] = w;
-  return Handle(key);
+  return S().table.Add(w);
 }
 
 int DestroyWindow(WindowHandle window) {
-  return emulated::DestroyEmulatedWindow(window, [](WindowHandle gone) { S().windows.erase(Key(gone)); });
+  return emulated::DestroyEmulatedWindow(window, [](WindowHandle gone) { S().table.Remove(gone); });
 }
 
 WindowHandle FindWindowA(const char* className, const char* windowName) {
   Lock lock(Mutex());
   if (className == nullptr) return nullptr;
-  for (const auto& [key, w] : S().windows) {
+  for (const auto& [key, w] : S().table.All()) {
     if (w.className != className) continue;
     if (windowName != nullptr && w.title != windowName) continue;
     return Handle(key);
