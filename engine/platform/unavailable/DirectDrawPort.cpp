@@ -1,8 +1,7 @@
-// The page has no DirectDraw: the display set-up goes without the object,
-// and the frame pacing waits for the browser's next display refresh, which
-// is also where the program gives the browser its turn, once a frame.
+// DirectDraw where the platform has none (Linux, the web): the display
+// set-up goes without the object. The functions behind it exist for the
+// link and answer "not available". The refresh wait is each adapter's own.
 #include "engine/platform/DirectDrawPort.h"
-#include "engine/platform/web/WebPage.h"
 
 namespace port {
 
@@ -19,7 +18,5 @@ HResult IDirectDraw7_SetCooperativeLevel(DirectDraw7Handle, WindowHandle, uint32
 }
 HResult IDirectDraw7_WaitForVerticalBlank(DirectDraw7Handle, uint32_t, void*) { return int32_t(0x80004001u); }
 uint32_t IDirectDraw7_Release(DirectDraw7Handle) { return 0; }
-
-void WaitForDisplayRefresh() { webpage::WaitForAnimationFrame(); }
 
 }  // namespace port
